@@ -1,0 +1,67 @@
+#pragma once
+// The few calls the logic makes to the outside world. The GUI implements them with
+// Qt; tests implement them with scripted fakes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quill {
+
+// Message box icons and buttons.
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry, YesToAll, NoToAll };
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  // Shows message `id` with one %s argument, caption "Quillmap"; returns the answer.
+  virtual Answer Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) = 0;
+};
+
+// The status bar with its progress bar, and the Esc test.
+class StatusSink {
+ public:
+  virtual ~StatusSink() = default;
+  // The status text (already shaped by the status-text rule).
+  virtual void ShowStatusText(std::u16string_view text) = 0;
+  // The progress bar: -1 hides it, 0..100 shows it at that value.
+  virtual void ShowProgressBar(int percent) = 0;
+  // A bar that moves continuously.
+  virtual void ShowBusyBar() = 0;
+  // Runs the main window's periodic refresh once (title, command states).
+  virtual void RefreshNow() = 0;
+  // Lets paint and timer events through. With `test_esc`, returns true when the
+  // user pressed Esc (dropping other key presses and pending clicks).
+  virtual bool PumpMessages(bool test_esc) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::uint32_t TickCountMs() = 0;
+  // Local time, for default names.
+  struct LocalTime { int year, month, day, hour, minute, second; };
+  virtual LocalTime Now() = 0;
+};
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void Seed(std::uint32_t seed) = 0;
+  // 0..32767, as the C library's rand().
+  virtual int Next() = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual bool HasFormat(std::u16string_view format) = 0;
+  virtual std::vector<std::uint8_t> Get(std::u16string_view format) = 0;
+  virtual bool Set(std::u16string_view format, const std::vector<std::uint8_t>& data) = 0;
+  virtual std::u16string GetText() = 0;
+  virtual bool SetText(std::u16string_view text) = 0;
+};
+
+}  // namespace quill

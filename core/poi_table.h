@@ -1,0 +1,78 @@
+#pragma once
+// The rows of the open document, stored compactly: a million rows must fit in well
+// under 160 MiB. Each row keeps its five data cells and its distance text in one
+// heap block, one byte per character when every character is below U+0100 and two
+// bytes otherwise. This class applies no cell rules and records no undo: the row
+// operations (row_operations.h) do that on top of it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/poi_types.h"
+
+namespace quill {
+
+class PoiTable {
+ public:
+  PoiTable();
+  ~PoiTable();
+  PoiTable(PoiTable&&) noexcept;
+  PoiTable& operator=(PoiTable&&) noexcept;
+  PoiTable(const PoiTable&) = delete;
+  PoiTable& operator=(const PoiTable&) = delete;
+
+  int RowCount() const;
+  void Clear();
+  void Reserve(std::size_t rows);
+
+  // Cells. Reading an absent cell gives an empty text.
+  std::u16string GetCell(int row, int column) const;
+  bool CellEmpty(int row, int column) const;
+  std::size_t CellLength(int row, int column) const;
+  // Stores the text as given (callers cut it to the column's limit).
+  void SetCell(int row, int column, std::u16string_view text);
+
+  // Inserts an empty, unselected row; a position past the end appends. Returns its index.
+  int InsertRow(int position);
+  void RemoveRow(int row);
+  // Removes many rows in one pass; indexes ascending, each valid.
+  void RemoveRows(const std::vector<int>& ascending_indexes);
+  // Exchanges the five data cells and the distance text of two rows; ids,
+  // RowDistance, selection and focus stay with the positions.
+  void SwapCells(int a, int b);
+  // Puts the rows in a new order: new_order[i] is the old index of the row that
+  // goes to index i. Everything of a row (cells, id, distance, selection) travels.
+  void Reorder(const std::vector<int>& new_order);
+
+  RowId IdOf(int row) const;
+  // -1 when no row has that id.
+  int IndexOf(RowId id) const;
+
+  std::int32_t Distance(int row) const;
+  void SetDistance(int row, std::int32_t value);
+
+  // Selection and focus.
+  bool IsSelected(int row) const;
+  void SetSelected(int row, bool selected);
+  void SelectAll(bool selected);
+  int SelectedCount() const;
+  int FirstSelected() const;             // -1 when none
+  int NextSelected(int after) const;     // first selected index > after, or -1
+  std::vector<int> SelectedRows() const; // ascending
+  int FocusedRow() const;                // -1 when none
+  void SetFocused(int row);              // -1 clears the focus
+
+  // Bytes held by the rows (for the memory benchmark).
+  std::size_t MemoryUsage() const;
+
+ private:
+  struct Row;
+  std::vector<Row> rows_;
+  RowId next_id_ = 0;
+  int selected_count_ = 0;
+  int focused_ = -1;
+};
+
+}  // namespace quill
