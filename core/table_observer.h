@@ -28,6 +28,13 @@ class TableObserver {
   // Columns whose texts changed may be re-fitted (Auto Column).
   virtual void FitColumn(int column) {}
   virtual void FitAllColumns() {}
+  // A display setting changed; `code` is the map panel's: 3/4 Lng First on/off,
+  // 5/6 DMS Format, 7/8 Compass Direction, 9/10 Metric Unit. On 3/4 the list also
+  // puts its Lng and Lat columns in the new order.
+  virtual void DisplaySettingChanged(int code) {}
+  // The coordinate form changed and every coordinate cell was rewritten: the check
+  // results window rewrites its own coordinate cells from the table.
+  virtual void CoordinateFormChanged() {}
 };
 
 // Shared do-nothing observer used when nobody listens.
