@@ -10,7 +10,15 @@ namespace quill {
 
 // Message box icons and buttons.
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Buttons {
+  Ok, OkCancel, YesNo, YesNoCancel, RetryCancel,
+  // Dialog 6000 (a name already in the table): Answer::YesToAll "G&uardar Todo"
+  // (default, also Esc), Yes "&Guardar", No "&Eliminar", NoToAll "Eliminar &Todo".
+  DuplicateName,
+  // Dialog 6005 (a target file exists): Yes "&Sí", YesToAll "Sí a &Todo", No "&No",
+  // NoToAll "N&o a Todo", Cancel "Cancelar".
+  YesNoAllCancel,
+};
 enum class Answer { Ok, Cancel, Yes, No, Retry, YesToAll, NoToAll };
 
 class Prompter {
