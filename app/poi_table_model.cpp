@@ -235,4 +235,11 @@ void PoiTableModel::FitColumn(int column) { emit fitColumnRequested(column); }
 
 void PoiTableModel::FitAllColumns() { emit fitColumnRequested(-1); }
 
+void PoiTableModel::SortMarkChanged(int column, bool ascending) { emit sortMarkChanged(column, ascending); }
+
+void PoiTableModel::DisplaySettingChanged(int code) {
+  emit displaySettingChanged(code);
+  RedrawAll();
+}
+
 }  // namespace quill::app

@@ -47,12 +47,16 @@ class PoiTableModel : public QAbstractTableModel, public TableObserver {
   void ShowRow(int row) override;
   void FitColumn(int column) override;
   void FitAllColumns() override;
+  void SortMarkChanged(int column, bool ascending) override;
+  void DisplaySettingChanged(int code) override;
 
  signals:
   // The rows' structure changed (the view's selection must follow the table's).
   void structureChanged();
   void showRowRequested(int row);
   void fitColumnRequested(int column);  // -1: every column
+  void sortMarkChanged(int column, bool ascending);
+  void displaySettingChanged(int code);
 
  private:
   enum class Pending { None, Appended, Reset };

@@ -1,0 +1,695 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QTime>
+
+#include "app/cell_editor.h"
+#include "core/dialog_texts.h"
+#include "formats/friendly_path.h"
+#include "app/command_keys.h"
+#include "app/dialogs.h"
+#include "app/poi_table_model.h"
+#include "app/poi_table_view.h"
+#include "app/qt_text.h"
+#include "app/status_panel.h"
+#include "core/distances.h"
+#include "core/settings_path.h"
+#include "core/string_table.h"
+#include "core/text.h"
+#include "core/undo_redo.h"
+#include "editing/column_commands.h"
+#include "editing/command_availability.h"
+#include "editing/command_common.h"
+#include "editing/row_commands.h"
+#include "editing/row_drag.h"
+#include "editing/selection_commands.h"
+#include "editing/sort_commands.h"
+#include "formats/file_types.h"
+#include "formats/tomtom_code.h"
+
+namespace quill::app {
+
+namespace {
+
+FileOptions FileOptionsFrom(const Settings& s) {
+  FileOptions o;
+  o.recent_file = s.option(kRecentFile);
+  o.backup_file = s.option(kBackupFile);
+  o.backup_interval = s.backup_interval;
+  o.translate_name = s.option(kTranslateName);
+  o.auto_bp = s.option(kAutoBp);
+  o.optimise_poi = s.option(kOptimisePoi);
+  o.signal_mark = s.option(kSignalMark);
+  return o;
+}
+
+// Columns in screen order: Distancia, Nombre, the coordinates, Telf, Comentario.
+std::array<int, kColumnCount> ScreenOrder(bool lng_first) {
+  if (lng_first) return {kColDistance, kColName, kColLng, kColLat, kColPhone, kColComment};
+  return {kColDistance, kColName, kColLat, kColLng, kColPhone, kColComment};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
+    : QMainWindow(parent),
+      settings_path_(settings_path.isEmpty() ? QString::fromStdU16String(TextFromPath(SettingsFilePath()))
+                                             : settings_path),
+      prompter_(this, &busy_) {
+  settings_ = LoadSettingsFile(PathFromText(U(settings_path_)));
+  file_options_ = FileOptionsFrom(settings_);
+  doc_.display = DisplaySettingsFrom(settings_);
+  file_state_.recent.SetFileCount(settings_.file_count);
+  if (settings_.option(kRecentFile)) file_state_.recent.Assign(settings_.recent_files);
+
+  // Temporary files live in a private folder of this user (mode 0700).
+  temp_dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillmap-XXXXXX"));
+
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-address-book")));
+
+  model_ = new PoiTableModel(doc_, this);
+  doc_.observer = model_;
+  view_ = new PoiTableView(this);
+  view_->setModel(model_);
+  setCentralWidget(view_);
+  editor_ = new CellEditor(doc_, view_, &prompter_, &clock_, this);
+
+  status_ = new StatusPanel(this);
+  setStatusBar(status_);
+  status_->setVisible(settings_.option(kShowStatusBar));
+  status_->SetRefresh([this] { Tick(); });
+  progress_ = std::make_unique<Progress>(status_);
+
+  dispatch_ = std::make_unique<FileDispatch>(doc_, file_state_, file_options_,
+                                             FilePlatform{&prompter_, this, status_, this});
+
+  for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(14100 + c));
+  view_->header()->setDefaultSectionSize(110);
+  view_->setColumnWidth(kColName, 240);
+  view_->setColumnWidth(kColComment, 240);
+  view_->setColumnWidth(kColDistance, 90);
+
+  CreateActions();
+  CreateMenus();
+  menuBar()->setVisible(settings_.option(kShowMenuBar));
+
+  // The table and the logic share one selection: the table's flags.
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { SyncTableFromView(); });
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { SyncTableFromView(); });
+  connect(model_, &PoiTableModel::structureChanged, this, [this] { SyncViewFromTable(); });
+  connect(model_, &PoiTableModel::showRowRequested, this, [this](int row) { ShowRow(row); });
+  connect(model_, &PoiTableModel::fitColumnRequested, this, [this](int column) { FitColumn(column); });
+  connect(model_, &PoiTableModel::sortMarkChanged, this, [this](int column, bool ascending) {
+    sort_mark_column_ = column;
+    sort_mark_ascending_ = ascending;
+    view_->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  });
+  connect(model_, &PoiTableModel::displaySettingChanged, this, [this](int) { ApplyColumnLayout(); });
+  connect(view_, &PoiTableView::headerClicked, this, &MainWindow::HeaderClicked);
+  connect(view_, &PoiTableView::cellDoubleClicked, this, &MainWindow::BeginEditAt);
+  connect(view_, &PoiTableView::escapePressed, this, [this] {
+    ClearSelection(doc_);
+    AfterCommand();
+  });
+  connect(view_, &PoiTableView::rowsDropped, this, &MainWindow::DropRowsAt);
+  connect(view_, &PoiTableView::tableRightClicked, this, [this](const QPoint& pos) {
+    SyncTableFromView();
+    UpdateCommandStates();
+    TablePopup()->exec(pos);
+  });
+  connect(view_, &PoiTableView::headerRightClicked, this, [this](int column, const QPoint& pos) {
+    if (!CommitOpenEdit()) return;
+    header_column_ = column;
+    if (column >= 0) doc_.current_column = column;
+    UpdateCommandStates();
+    HeaderPopup()->exec(pos);
+  });
+  view_->SetBeforeClick([this] { return CommitOpenEdit(); });
+  view_->SetDropCheck([this](int position, bool copy) { return DropAllowed(doc_, position, copy); });
+  view_->SetFirstDropRow([this] { return doc_.base_is_temporary ? 1 : 0; });
+  view_->installEventFilter(this);
+  connect(editor_, &CellEditor::closed, this, [this] { AfterCommand(); });
+
+  setAcceptDrops(true);
+
+  // Place the window from the saved place, clamped to the work area.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const WindowPlace place = PlaceMainWindow(
+      settings_.window, WorkArea{area.left(), area.top(), area.right() + 1, area.bottom() + 1}, 1);
+  setMinimumSize(kMinWindowWidth, kMinWindowHeight);
+  resize(place.width, place.height);
+  move(place.left, place.top);
+  if (place.maximised) setWindowState(windowState() | Qt::WindowMaximized);
+
+  tick_timer_.setInterval(500);
+  connect(&tick_timer_, &QTimer::timeout, this, &MainWindow::Tick);
+  tick_timer_.start();
+  connect(&backup_timer_, &QTimer::timeout, this, [this] {
+    backup_due_ = true;
+    Tick();
+  });
+  RestartAutosaveTimer();
+
+  dispatch_->NewDocument();
+  ApplyColumnLayout();
+  AfterCommand();
+  Tick();
+}
+
+MainWindow::~MainWindow() { doc_.observer = &NullTableObserver(); }
+
+QString MainWindow::TempFolder() const { return temp_dir_ && temp_dir_->isValid() ? temp_dir_->path() : QString(); }
+
+void MainWindow::OpenAtStartUp(const QString& command_line_path) {
+  if (!command_line_path.isEmpty() && QFileInfo(command_line_path).isFile()) {
+    dispatch_->OpenPath(U(QFileInfo(command_line_path).absoluteFilePath()));
+  } else if (settings_.option(kOpenLast) && file_state_.recent.size() > 0 &&
+             QFileInfo(Q(file_state_.recent.entries()[0])).isFile()) {
+    dispatch_->OpenRecent(1);
+  }
+  AfterCommand();
+}
+
+// ---- Actions and menus ----
+
+void MainWindow::CreateActions() {
+  auto add = [this](int command) {
+    QString text = Q(MenuText(command));
+    auto* action = new QAction(text, this);
+    action->setStatusTip(Q(ShapeStatusText(LoadText(command))));
+    action->setShortcuts(CommandKeys(command));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    actions_.insert(command, action);
+    addAction(action);
+    return action;
+  };
+  for (int c = 1000; c <= 1062; ++c) {
+    if (c >= 1058 && c <= 1061) continue;
+    add(c);
+  }
+  for (int c = 1203; c <= 1214; ++c) {
+    QAction* a = add(c);
+    removeAction(a);  // header commands have no keys
+  }
+  for (int c : {1048, 1049, 1050, 1051, 1055, 1056, 1203, 1204, 1205, 1209, 1210, 1211, 1212}) {
+    actions_[c]->setCheckable(true);
+  }
+  auto* distance_mode = new QActionGroup(this);
+  distance_mode->addAction(actions_[1211]);
+  distance_mode->addAction(actions_[1212]);
+}
+
+void MainWindow::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  // 0 ends a drop-down, -1 is a separator.
+  static const int kLayout[5][48] = {
+      {1000, 1001, 1002, 1003, 1004, -1, 1005, 1006, 1007, -1, 1008, 1009, -1, 1010, 1011, 1012, -1, 1013, 0},
+      {1014, 1015, -1, 1016, 1017, 1018, 1019, 1020, 1021, -1, 1022, 1023, 1024, -1, 1029, 1030, 1031, 1032,
+       -1, 1037, 1038, -1, 1039, 1040, 1043, 1044, -1, 1034, 0},
+      {1025, 1026, -1, 1027, 1028, 1033, -1, 1041, 1042, -1, 1035, 1036, -1, 1045, 1046, 0},
+      {1047, -1, 1048, 1049, 1056, -1, 1050, 1051, 1052, 1053, -1, 1054, 1055, -1, 1057, 0},
+      {1058, 1059, 1060, 1061, -1, 1062, 0},
+  };
+  for (int m = 0; m < 5; ++m) {
+    QMenu* menu = bar->addMenu(Q(LoadDialogText(dlg::kMenuTitle + m)));
+    menu->menuAction()->setStatusTip(Q(ShapeStatusText(LoadText(13000 + m))));
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      if (CommitOpenEdit()) UpdateCommandStates();
+    });
+    for (int i = 0; kLayout[m][i] != 0; ++i) {
+      const int command = kLayout[m][i];
+      if (command < 0) {
+        menu->addSeparator();
+      } else if (command >= 1058 && command <= 1061) {
+        auto* action = menu->addAction(Q(LoadDialogText(dlg::kMenuHelpItem + command - 1058)));
+        action->setStatusTip(Q(ShapeStatusText(LoadText(command))));
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        actions_.insert(command, action);
+      } else {
+        menu->addAction(actions_[command]);
+      }
+      // Recent files go after the Export entry's separator.
+      if (m == 0 && command == 1009) {
+        recent_separator_ = menu->addSeparator();
+        file_menu_ = menu;
+      }
+    }
+  }
+  RebuildRecentMenu();
+}
+
+void MainWindow::RebuildRecentMenu() {
+  for (QAction* a : recent_actions_) {
+    file_menu_->removeAction(a);
+    a->deleteLater();
+  }
+  recent_actions_.clear();
+  for (int c = 1100; c <= 1108; ++c) actions_.remove(c);
+  const auto& entries = file_state_.recent.entries();
+  if (entries.empty()) return;
+  const UserFolders folders = CurrentUserFolders();
+  const QFontMetrics fm(file_menu_->font());
+  QAction* before = recent_separator_;
+  // Inserted after the separator, each before the next menu entry.
+  const QList<QAction*> all = file_menu_->actions();
+  const int at = static_cast<int>(all.indexOf(recent_separator_));
+  before = at + 1 < all.size() ? all[at + 1] : nullptr;
+  for (int n = 1; n <= static_cast<int>(entries.size()) && n <= 9; ++n) {
+    const int command = 1099 + n;
+    const QString label = fm.elidedText(Q(file_state_.recent.Label(n, folders)), Qt::ElideMiddle, 300);
+    auto* action = new QAction(label, this);
+    action->setStatusTip(Q(ShapeStatusText(LoadText(13116))) + QLatin1Char(' ') +
+                         Q(FriendlyPath(entries[n - 1], folders)));
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    file_menu_->insertAction(before, action);
+    recent_actions_.push_back(action);
+    actions_.insert(command, action);
+  }
+  recent_actions_.push_back(file_menu_->insertSeparator(before));
+}
+
+QMenu* MainWindow::TablePopup() {
+  if (!table_popup_) {
+    table_popup_ = new QMenu(this);
+    const int groups[][8] = {{1016, 1017, 1018, 1019, 1020, 1021, 0},
+                             {1022, 1023, 1024, 0},
+                             {1025, 1026, 1027, 1028, 0},
+                             {1035, 1036, 0},
+                             {1039, 1040, 1041, 0},
+                             {1045, 1046, 0},
+                             {1009, 0}};
+    bool first = true;
+    for (const auto& group : groups) {
+      if (!first) table_popup_->addSeparator();
+      first = false;
+      for (int i = 0; group[i] != 0; ++i) table_popup_->addAction(actions_[group[i]]);
+    }
+  }
+  return table_popup_;
+}
+
+QMenu* MainWindow::HeaderPopup() {
+  if (!header_popup_) {
+    header_popup_ = new QMenu(this);
+    const int groups[][5] = {{1203, 1204, 1205, 0}, {1206, 1207, 1208, 0}, {1209, 1210, 0},
+                             {1211, 1212, 0},       {1213, 1214, 0}};
+    bool first = true;
+    for (const auto& group : groups) {
+      if (!first) header_popup_->addSeparator();
+      first = false;
+      for (int i = 0; group[i] != 0; ++i) header_popup_->addAction(actions_[group[i]]);
+    }
+  }
+  return header_popup_;
+}
+
+// ---- Commands ----
+
+bool MainWindow::CommitOpenEdit() {
+  if (!editor_->IsOpen()) return true;
+  return editor_->Commit();
+}
+
+void MainWindow::RunCommand(int command) {
+  if (busy_ > 0) return;
+  if (!CommitOpenEdit()) return;
+  SyncTableFromView();
+  if (!CommandEnabled(command)) return;
+  Progress* progress = progress_.get();
+  switch (command) {
+    case 1000: dispatch_->NewDocument(); break;
+    case 1001: dispatch_->Open(); break;
+    case 1005: dispatch_->Save(); break;
+    case 1006: dispatch_->SaveAs(); break;
+    case 1008: dispatch_->Import(); break;
+    case 1009: dispatch_->Export(); break;
+    case 1013: close(); return;
+    case 1014: UndoCommand(doc_); break;
+    case 1015: RedoCommand(doc_); break;
+    case 1016:
+    case 1017: {
+      const int row = command == 1016 ? AddRowCommand(doc_) : InsertRowCommand(doc_);
+      SyncViewFromTable();
+      if (row >= 0) editor_->Begin(row);
+      return;
+    }
+    case 1018: RunCombineColumnsDialog(this, doc_, progress); break;
+    case 1019: {
+      const int row = doc_.table.FirstSelected();
+      if (row >= 0) {
+        if (doc_.current_column == kColDistance) doc_.current_column = kColName;
+        editor_->Begin(row);
+      }
+      return;
+    }
+    case 1020: DeleteRowsCommand(doc_, progress); break;
+    case 1021: RunDeleteColumnDataDialog(this, doc_, progress); break;
+    case 1033: CorrectCoordinatesCommand(doc_, clock_, random_, progress); break;
+    case 1037: SelectAllCommand(doc_); break;
+    case 1038: InvertSelectionCommand(doc_); break;
+    case 1039: MoveRowCommand(doc_, -1, progress); break;
+    case 1040: MoveRowCommand(doc_, +1, progress); break;
+    case 1043: SortByNameCommand(doc_, true, progress); break;
+    case 1044: SortByNameCommand(doc_, false, progress); break;
+    case 1048: menuBar()->setVisible(!menuBar()->isVisible()); settings_.set_option(kShowMenuBar, menuBar()->isVisible()); break;
+    case 1056: status_->setVisible(!status_->isVisible()); settings_.set_option(kShowStatusBar, status_->isVisible()); break;
+    case 1203: ToggleLngFirst(doc_); ApplyColumnLayout(); break;
+    case 1204: ToggleDmsFormat(doc_); break;
+    case 1205: ToggleCompassDirection(doc_); break;
+    case 1206: FitColumnsCommand(doc_, progress); break;
+    case 1207: ClearColumnCommand(doc_, progress); break;
+    case 1208: ClearAfterArrowCommand(doc_, progress); break;
+    case 1210: ToggleMetricUnit(doc_); break;
+    case 1211: SetAdjacentDistances(doc_, true); break;
+    case 1212: SetAdjacentDistances(doc_, false); break;
+    case 1213: SortByCurrentColumnCommand(doc_, true, progress); break;
+    case 1214: SortByCurrentColumnCommand(doc_, false, progress); break;
+    default:
+      if (command >= 1100 && command <= 1108) dispatch_->OpenRecent(command - 1099);
+      break;
+  }
+  AfterCommand();
+}
+
+bool MainWindow::CommandEnabled(int command) {
+  const int n = doc_.table.RowCount();
+  const int s = doc_.table.SelectedCount();
+  const bool real_rows = RealRowCount(doc_) > 0;
+  switch (command) {
+    case 1000: case 1001: case 1008: case 1013: case 1048: case 1049: case 1056:
+      return true;
+    case 1005: return doc_.modified && real_rows;
+    case 1006: return real_rows;
+    case 1009: return s > 0;
+    case 1014: return doc_.journal.CanUndo();
+    case 1015: return doc_.journal.CanRedo();
+    case 1016: case 1206: return true;
+    case 1203: case 1204: case 1209: case 1210: return doc_.kind != DocumentKind::Phonebook;
+    case 1205: return true;
+    case 1211: case 1212: return doc_.display.show_distance;
+    case 1017: case 1018: case 1019: case 1020: case 1021: case 1033: case 1037: case 1038:
+    case 1039: case 1040: case 1043: case 1044:
+      return IsCommandAvailable(doc_, command);
+    case 1207: case 1208: case 1213: case 1214:
+      return IsCommandAvailable(doc_, command, header_column_);
+    default:
+      if (command >= 1100 && command <= 1108) {
+        const int i = command - 1100;
+        return i < file_state_.recent.size() && QFileInfo::exists(Q(file_state_.recent.entries()[i]));
+      }
+      (void)n;
+      return false;
+  }
+}
+
+void MainWindow::UpdateCommandStates() {
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) it.value()->setEnabled(CommandEnabled(it.key()));
+  actions_[1048]->setChecked(menuBar()->isVisible());
+  actions_[1056]->setChecked(status_->isVisible());
+  actions_[1203]->setChecked(doc_.display.lng_first);
+  actions_[1204]->setChecked(doc_.display.dms_format);
+  actions_[1205]->setChecked(doc_.display.compass_direction);
+  actions_[1209]->setChecked(doc_.display.show_distance);
+  actions_[1210]->setChecked(doc_.display.metric_unit);
+  actions_[1211]->setChecked(doc_.display.adjacent_distances);
+  actions_[1212]->setChecked(!doc_.display.adjacent_distances);
+}
+
+void MainWindow::AfterCommand() {
+  SyncViewFromTable();
+  if (file_menu_ && shown_recent_ != file_state_.recent.entries()) {
+    shown_recent_ = file_state_.recent.entries();
+    RebuildRecentMenu();
+  }
+  UpdateCommandStates();
+}
+
+void MainWindow::HeaderClicked(int column) {
+  if (!CommitOpenEdit()) return;
+  // The header flips its own mark on a click; the logic decides what it shows.
+  HeaderClickSort(doc_, column, progress_.get());
+  view_->header()->setSortIndicator(sort_mark_column_,
+                                    sort_mark_ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+  AfterCommand();
+}
+
+void MainWindow::DropRowsAt(int position, bool copy) {
+  DropRows(doc_, position, copy, progress_.get());
+  AfterCommand();
+}
+
+void MainWindow::BeginEditAt(int row, int column) {
+  if (row < 0 || row >= doc_.table.RowCount()) return;
+  // The distance is never edited, nor the comment of compact records.
+  if (column == kColDistance) return;
+  if (column == kColComment && doc_.compact_records) return;
+  doc_.current_column = column;
+  editor_->Begin(row);
+}
+
+// ---- Selection and layout ----
+
+void MainWindow::SyncViewFromTable() {
+  if (syncing_selection_ || model_->RedrawSuspended()) return;
+  syncing_selection_ = true;
+  QItemSelection selection;
+  const std::vector<int> rows = doc_.table.SelectedRows();
+  const int count = model_->rowCount();
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+    if (rows[j] < count) {
+      selection.select(model_->index(rows[i], 0), model_->index(std::min(rows[j], count - 1), kColumnCount - 1));
+    }
+    i = j + 1;
+  }
+  QItemSelectionModel* sm = view_->selectionModel();
+  sm->select(selection, QItemSelectionModel::ClearAndSelect);
+  const int focused = doc_.table.FocusedRow();
+  if (focused >= 0 && focused < count) {
+    sm->setCurrentIndex(model_->index(focused, sm->currentIndex().isValid() ? sm->currentIndex().column() : 0),
+                        QItemSelectionModel::NoUpdate);
+  } else {
+    sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  syncing_selection_ = false;
+}
+
+void MainWindow::SyncTableFromView() {
+  if (syncing_selection_ || model_->RedrawSuspended()) return;
+  if (model_->rowCount() != doc_.table.RowCount()) return;
+  syncing_selection_ = true;
+  PoiTable& t = doc_.table;
+  const QItemSelection selection = view_->selectionModel()->selection();
+  t.SelectAll(false);
+  for (const QItemSelectionRange& range : selection) {
+    for (int r = range.top(); r <= range.bottom(); ++r) t.SetSelected(r, true);
+  }
+  const QModelIndex current = view_->selectionModel()->currentIndex();
+  t.SetFocused(current.isValid() ? current.row() : -1);
+  syncing_selection_ = false;
+}
+
+void MainWindow::ShowRow(int row) {
+  if (model_->RedrawSuspended()) return;
+  view_->ShowRowCentred(row);
+}
+
+void MainWindow::FitColumn(int column) {
+  if (model_->RedrawSuspended()) return;
+  if (column < 0) {
+    for (int c = 0; c < kColumnCount; ++c) view_->FitColumn(c);
+  } else {
+    view_->FitColumn(column);
+  }
+}
+
+void MainWindow::ApplyColumnLayout() {
+  QHeaderView* h = view_->header();
+  const auto order = ScreenOrder(doc_.display.lng_first);
+  for (int visual = 0; visual < kColumnCount; ++visual) {
+    const int from = h->visualIndex(order[visual]);
+    if (from != visual) h->moveSection(from, visual);
+  }
+  const bool phonebook = doc_.kind == DocumentKind::Phonebook;
+  view_->setColumnHidden(kColDistance, !doc_.display.show_distance || phonebook);
+  view_->setColumnHidden(kColLng, phonebook);
+  view_->setColumnHidden(kColLat, phonebook);
+}
+
+void MainWindow::UpdateColumnTitles() {
+  switch (doc_.kind) {
+    case DocumentKind::Plain: model_->SetColumnTitle(kColPhone, Text(14103)); model_->SetColumnTitle(kColComment, Text(14104)); break;
+    case DocumentKind::Cameras: model_->SetColumnTitle(kColPhone, Text(14316)); model_->SetColumnTitle(kColComment, Text(14317)); break;
+    case DocumentKind::Phonebook: model_->SetColumnTitle(kColPhone, Text(14103)); model_->SetColumnTitle(kColComment, Text(14471)); break;
+  }
+}
+
+// ---- The tick ----
+
+QString MainWindow::WindowTitleText() const {
+  QString name = file_state_.path.empty() ? Q(file_state_.title) : Q(FileNameToTomTomName(file_state_.title));
+  if (doc_.modified) name += QLatin1Char('*');
+  return name + QStringLiteral(" - ") + Text(14290);
+}
+
+void MainWindow::Tick() {
+  if (doc_.title_refresh || windowTitle().isEmpty()) {
+    doc_.title_refresh = false;
+    const QString title = WindowTitleText();
+    if (windowTitle() != title) setWindowTitle(title);
+  }
+  if (backup_due_) {
+    backup_due_ = false;
+    if (busy_ == 0 && !editor_->IsOpen()) {
+      dispatch_->AutosaveTick();
+      AfterCommand();
+    }
+  }
+  // A menu hint holds the bar until the menu closes.
+  if (!status_->currentMessage().isEmpty()) return;
+  UpdateCommandStates();
+  if (!status_->isVisible()) return;
+  if (doc_.status_reset && !editor_->IsOpen()) {
+    doc_.status_reset = false;
+    const std::u16string ready = ShapeStatusText(LoadText(13100));
+    if (CleanedText(U(status_->MessageText())) != CleanedText(ready)) status_->ShowStatusText(ready);
+  }
+  const int current = editor_->IsOpen() ? editor_->Row() : doc_.table.FirstSelected();
+  status_->SetCounts(current + 1, doc_.table.SelectedCount(), doc_.table.RowCount());
+  const QTime now = QTime::currentTime();
+  status_->SetClock(now.hour(), now.minute(), now.msec() < 500);
+  UpdateDocumentIcon();
+}
+
+void MainWindow::UpdateDocumentIcon() {
+  const QString path = Q(file_state_.path);
+  const int kind = static_cast<int>(doc_.kind);
+  if (path == last_icon_path_ && kind == last_icon_kind_) return;
+  last_icon_path_ = path;
+  last_icon_kind_ = kind;
+  QPixmap pixmap;
+  if (!path.isEmpty()) {
+    const QFileInfo info(path);
+    if (info.suffix().compare(QStringLiteral("ov2"), Qt::CaseInsensitive) == 0) {
+      const QString bmp = info.dir().filePath(info.completeBaseName() + QStringLiteral(".bmp"));
+      if (QFileInfo::exists(bmp)) pixmap.load(bmp);
+    }
+  }
+  status_->SetDocumentIcon(pixmap);
+}
+
+// ---- File dispatch events ----
+
+void MainWindow::SetWaitCursor(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void MainWindow::RestartAutosaveTimer() {
+  backup_timer_.stop();
+  if (file_options_.backup_file) backup_timer_.start(AutosaveIntervalMinutes(file_options_) * 60 * 1000);
+}
+
+void MainWindow::DocumentReplaced() {
+  UpdateColumnTitles();
+  ApplyColumnLayout();
+  sort_mark_column_ = -1;
+  view_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  model_->Resync();
+  AfterCommand();
+}
+
+void MainWindow::RecomputeDistances(LoadMode mode) { (void)mode; }
+
+std::optional<FileDialogAnswer> MainWindow::Choose(const FileDialogSetup& setup) {
+  QFileDialog dialog(this, Text(setup.title_id));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  const bool save = setup.mode == LoadMode::Save || setup.mode == LoadMode::Export;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(setup.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.confirm_overwrite);
+  QStringList filters;
+  for (const FileFilter& f : setup.filters) filters << Q(FilterLabel(f));
+  dialog.setNameFilters(filters);
+  if (setup.preselected_entry >= 1 && setup.preselected_entry <= filters.size()) {
+    dialog.selectNameFilter(filters[setup.preselected_entry - 1]);
+  }
+  dialog.setDirectory(setup.folder.empty() ? QDir::homePath() : Q(setup.folder));
+  dialog.selectFile(Q(setup.file_name));
+  ++busy_;
+  const int result = dialog.exec();
+  --busy_;
+  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  FileDialogAnswer answer;
+  answer.entry = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (answer.entry < 1) answer.entry = 1;
+  answer.path = U(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+  return answer;
+}
+
+// ---- Window events ----
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::u16string> paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths.push_back(U(url.toLocalFile()));
+  }
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  if (!CommitOpenEdit()) return;
+  dispatch_->DropFiles(paths, false);
+  AfterCommand();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) { return QMainWindow::eventFilter(watched, event); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!CommitOpenEdit()) {
+    event->ignore();
+    return;
+  }
+  if (doc_.modified && !dispatch_->SavePrompt()) {
+    event->ignore();
+    return;
+  }
+  SaveWindowSettings();
+  event->accept();
+}
+
+void MainWindow::SaveWindowSettings() {
+  const QRect g = normalGeometry();
+  settings_.window.left = g.left();
+  settings_.window.top = g.top();
+  settings_.window.width = g.width();
+  settings_.window.height = g.height();
+  settings_.window.show = isMaximized() ? kShowMaximised : 1;
+  StoreDisplaySettings(settings_, doc_.display);
+  settings_.recent_files = file_state_.recent.entries();
+  SaveSettingsFile(settings_, PathFromText(U(settings_path_)),
+                   [](const std::u16string& p) { return QFileInfo(Q(p)).isFile(); });
+}
+
+}  // namespace quill::app
