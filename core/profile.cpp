@@ -2,9 +2,10 @@
 
 #include <unicode/uchar.h>
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "core/safe_file.h"
 #include "core/text.h"
@@ -126,17 +127,28 @@ Profile Profile::FromText(std::string_view bytes) {
 }
 
 bool Profile::Load(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     *this = Profile();
-    return !ec;
+    return errno == ENOENT;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  *this = FromText(bytes);
-  return true;
+  std::string bytes;
+  char buffer[16384];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(fd);
+  *this = ok ? FromText(bytes) : Profile();
+  return ok;
 }
 
 std::string Profile::Text() const {
