@@ -18,7 +18,9 @@
 #include "app/cell_editor.h"
 #include "core/dialog_texts.h"
 #include "formats/friendly_path.h"
-#include "app/command_keys.h"
+#include "core/command_states.h"
+#include "core/command_table.h"
+#include "core/status_bar_text.h"
 #include "app/dialogs.h"
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
@@ -84,13 +86,12 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   view_ = new PoiTableView(this);
   view_->setModel(model_);
   setCentralWidget(view_);
-  editor_ = new CellEditor(doc_, view_, &prompter_, &clock_, this);
-
   status_ = new StatusPanel(this);
   setStatusBar(status_);
   status_->setVisible(settings_.option(kShowStatusBar));
   status_->SetRefresh([this] { Tick(); });
   progress_ = std::make_unique<Progress>(status_);
+  editor_ = new CellEditorWidget(doc_, view_, &prompter_, &clock_, progress_.get(), this);
 
   dispatch_ = std::make_unique<FileDispatch>(doc_, file_state_, file_options_,
                                              FilePlatform{&prompter_, this, status_, this});
@@ -142,7 +143,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   view_->SetDropCheck([this](int position, bool copy) { return DropAllowed(doc_, position, copy); });
   view_->SetFirstDropRow([this] { return doc_.base_is_temporary ? 1 : 0; });
   view_->installEventFilter(this);
-  connect(editor_, &CellEditor::closed, this, [this] { AfterCommand(); });
+  connect(editor_, &CellEditorWidget::closed, this, [this] { AfterCommand(); });
 
   setAcceptDrops(true);
 
@@ -188,69 +189,73 @@ void MainWindow::OpenAtStartUp(const QString& command_line_path) {
 
 void MainWindow::CreateActions() {
   auto add = [this](int command) {
-    QString text = Q(MenuText(command));
+    QString text = Q(CommandMenuText(command));
+    if (text.isEmpty()) text = Q(CommandLabel(command));
     auto* action = new QAction(text, this);
-    action->setStatusTip(Q(ShapeStatusText(LoadText(command))));
-    action->setShortcuts(CommandKeys(command));
+    action->setStatusTip(Q(ShapeStatusText(CommandHint(command))));
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     actions_.insert(command, action);
     addAction(action);
     return action;
   };
-  for (int c = 1000; c <= 1062; ++c) {
-    if (c >= 1058 && c <= 1061) continue;
-    add(c);
+  for (int c = cmd::kNew; c <= cmd::kAbout; ++c) add(c);
+  for (int c = cmd::kLngFirst; c <= cmd::kHeaderSortDescending; ++c) add(c);
+  QHash<int, QList<QKeySequence>> keys;
+  for (const Accelerator& a : Accelerators()) {
+    if (a.command == cmd::kContextMenuKey) continue;  // the table's own context-menu event
+    keys[a.command] << QKeySequence::fromString(Q(a.keys), QKeySequence::PortableText);
+    // The keypad's Enter adds a row as Return does.
+    if (a.command == cmd::kAdd) keys[a.command] << QKeySequence(Qt::Key_Enter);
   }
-  for (int c = 1203; c <= 1214; ++c) {
-    QAction* a = add(c);
-    removeAction(a);  // header commands have no keys
+  for (auto it = keys.begin(); it != keys.end(); ++it) {
+    if (QAction* a = actions_.value(it.key())) a->setShortcuts(it.value());
   }
-  for (int c : {1048, 1049, 1050, 1051, 1055, 1056, 1203, 1204, 1205, 1209, 1210, 1211, 1212}) {
+  for (int c : {cmd::kShowMenuBar, cmd::kShowToolbar, cmd::kLargeToolbar, cmd::kWrapToolbar, cmd::kBackground,
+                cmd::kShowStatusBar, cmd::kLngFirst, cmd::kDmsFormat, cmd::kCompassDirection, cmd::kShowDistance,
+                cmd::kMetricUnit, cmd::kAdjacentDistances, cmd::kBaseDistances, cmd::kCheck}) {
     actions_[c]->setCheckable(true);
   }
   auto* distance_mode = new QActionGroup(this);
-  distance_mode->addAction(actions_[1211]);
-  distance_mode->addAction(actions_[1212]);
+  distance_mode->addAction(actions_[cmd::kAdjacentDistances]);
+  distance_mode->addAction(actions_[cmd::kBaseDistances]);
 }
 
 void MainWindow::CreateMenus() {
   QMenuBar* bar = menuBar();
-  // 0 ends a drop-down, -1 is a separator.
-  static const int kLayout[5][48] = {
-      {1000, 1001, 1002, 1003, 1004, -1, 1005, 1006, 1007, -1, 1008, 1009, -1, 1010, 1011, 1012, -1, 1013, 0},
-      {1014, 1015, -1, 1016, 1017, 1018, 1019, 1020, 1021, -1, 1022, 1023, 1024, -1, 1029, 1030, 1031, 1032,
-       -1, 1037, 1038, -1, 1039, 1040, 1043, 1044, -1, 1034, 0},
-      {1025, 1026, -1, 1027, 1028, 1033, -1, 1041, 1042, -1, 1035, 1036, -1, 1045, 1046, 0},
-      {1047, -1, 1048, 1049, 1056, -1, 1050, 1051, 1052, 1053, -1, 1054, 1055, -1, 1057, 0},
-      {1058, 1059, 1060, 1061, -1, 1062, 0},
-  };
-  for (int m = 0; m < 5; ++m) {
-    QMenu* menu = bar->addMenu(Q(LoadDialogText(dlg::kMenuTitle + m)));
-    menu->menuAction()->setStatusTip(Q(ShapeStatusText(LoadText(13000 + m))));
+  for (const MenuDropDown& drop_down : MainMenu()) {
+    QMenu* menu = bar->addMenu(Q(drop_down.title));
+    menu->menuAction()->setStatusTip(Q(ShapeStatusText(LoadText(drop_down.hint_id))));
     connect(menu, &QMenu::aboutToShow, this, [this] {
       if (CommitOpenEdit()) UpdateCommandStates();
     });
-    for (int i = 0; kLayout[m][i] != 0; ++i) {
-      const int command = kLayout[m][i];
-      if (command < 0) {
+    for (int command : drop_down.items) {
+      if (command == 0) {
         menu->addSeparator();
-      } else if (command >= 1058 && command <= 1061) {
-        auto* action = menu->addAction(Q(LoadDialogText(dlg::kMenuHelpItem + command - 1058)));
-        action->setStatusTip(Q(ShapeStatusText(LoadText(command))));
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-        actions_.insert(command, action);
-      } else {
-        menu->addAction(actions_[command]);
+        continue;
       }
+      menu->addAction(actions_[command]);
       // Recent files go after the Export entry's separator.
-      if (m == 0 && command == 1009) {
+      if (command == cmd::kExport) {
         recent_separator_ = menu->addSeparator();
         file_menu_ = menu;
       }
     }
   }
+  shown_recent_ = file_state_.recent.entries();
   RebuildRecentMenu();
+}
+
+static QMenu* BuildPopup(QWidget* parent, const std::vector<int>& items, const QHash<int, QAction*>& actions) {
+  auto* menu = new QMenu(parent);
+  for (int command : items) {
+    if (command == 0) {
+      menu->addSeparator();
+    } else {
+      menu->addAction(actions.value(command));
+    }
+  }
+  return menu;
 }
 
 void MainWindow::RebuildRecentMenu() {
@@ -284,37 +289,12 @@ void MainWindow::RebuildRecentMenu() {
 }
 
 QMenu* MainWindow::TablePopup() {
-  if (!table_popup_) {
-    table_popup_ = new QMenu(this);
-    const int groups[][8] = {{1016, 1017, 1018, 1019, 1020, 1021, 0},
-                             {1022, 1023, 1024, 0},
-                             {1025, 1026, 1027, 1028, 0},
-                             {1035, 1036, 0},
-                             {1039, 1040, 1041, 0},
-                             {1045, 1046, 0},
-                             {1009, 0}};
-    bool first = true;
-    for (const auto& group : groups) {
-      if (!first) table_popup_->addSeparator();
-      first = false;
-      for (int i = 0; group[i] != 0; ++i) table_popup_->addAction(actions_[group[i]]);
-    }
-  }
+  if (!table_popup_) table_popup_ = BuildPopup(this, ListViewPopup(), actions_);
   return table_popup_;
 }
 
 QMenu* MainWindow::HeaderPopup() {
-  if (!header_popup_) {
-    header_popup_ = new QMenu(this);
-    const int groups[][5] = {{1203, 1204, 1205, 0}, {1206, 1207, 1208, 0}, {1209, 1210, 0},
-                             {1211, 1212, 0},       {1213, 1214, 0}};
-    bool first = true;
-    for (const auto& group : groups) {
-      if (!first) header_popup_->addSeparator();
-      first = false;
-      for (int i = 0; group[i] != 0; ++i) header_popup_->addAction(actions_[group[i]]);
-    }
-  }
+  if (!header_popup_) header_popup_ = BuildPopup(this, quill::HeaderPopup(), actions_);
   return header_popup_;
 }
 
@@ -386,48 +366,69 @@ void MainWindow::RunCommand(int command) {
   AfterCommand();
 }
 
-bool MainWindow::CommandEnabled(int command) {
-  const int n = doc_.table.RowCount();
-  const int s = doc_.table.SelectedCount();
-  const bool real_rows = RealRowCount(doc_) > 0;
+CommandContext MainWindow::CurrentContext() const {
+  CommandContext c;
+  const PoiTable& t = doc_.table;
+  c.rows = t.RowCount();
+  c.selected = t.SelectedCount();
+  c.first_selected = t.FirstSelected();
+  c.base_is_temporary = doc_.base_is_temporary;
+  c.kind = doc_.kind;
+  c.compact_records = doc_.compact_records;
+  c.modified = doc_.modified;
+  c.can_undo = doc_.journal.CanUndo();
+  c.can_redo = doc_.journal.CanRedo();
+  c.first_selected_has_coordinates =
+      c.first_selected >= 0 && !t.CellEmpty(c.first_selected, kColLng) && !t.CellEmpty(c.first_selected, kColLat);
+  c.show_distance = doc_.display.show_distance;
+  c.base_point_exists = doc_.base_row >= 0;
+  c.toolbar_shown = false;
+  c.menu_bar_shown = menuBar()->isVisible();
+  c.status_bar_shown = status_->isVisible();
+  c.large_toolbar = settings_.option(kLargeToolbar);
+  c.wrap_toolbar = settings_.option(kWrapToolbar);
+  c.lng_first = doc_.display.lng_first;
+  c.dms_format = doc_.display.dms_format;
+  c.compass_direction = doc_.display.compass_direction;
+  c.metric_unit = doc_.display.metric_unit;
+  c.adjacent_distances = doc_.display.adjacent_distances;
+  c.clicked_column = header_column_;
+  const auto& recent = file_state_.recent.entries();
+  for (std::size_t i = 0; i < recent.size() && i < c.recent_exists.size(); ++i) {
+    c.recent_exists[i] = QFileInfo(Q(recent[i])).isFile();
+  }
+  return c;
+}
+
+// Commands whose logic is in place; the others stay disabled until their feature comes.
+static bool CommandImplemented(int command) {
   switch (command) {
-    case 1000: case 1001: case 1008: case 1013: case 1048: case 1049: case 1056:
+    case cmd::kNew: case cmd::kOpen: case cmd::kSave: case cmd::kSaveAs: case cmd::kImport: case cmd::kExport:
+    case cmd::kExit: case cmd::kUndo: case cmd::kRedo: case cmd::kAdd: case cmd::kInsert:
+    case cmd::kCombineColumns: case cmd::kEdit: case cmd::kDelete: case cmd::kDeleteColumns:
+    case cmd::kCorrectCoordinates: case cmd::kSelectAll: case cmd::kInvertSelection: case cmd::kMoveUp:
+    case cmd::kMoveDown: case cmd::kSortAscending: case cmd::kSortDescending: case cmd::kShowMenuBar:
+    case cmd::kShowStatusBar: case cmd::kLngFirst: case cmd::kDmsFormat: case cmd::kCompassDirection:
+    case cmd::kFitColumns: case cmd::kClearColumn: case cmd::kClearAddresses: case cmd::kMetricUnit:
+    case cmd::kAdjacentDistances: case cmd::kBaseDistances: case cmd::kHeaderSortAscending:
+    case cmd::kHeaderSortDescending:
       return true;
-    case 1005: return doc_.modified && real_rows;
-    case 1006: return real_rows;
-    case 1009: return s > 0;
-    case 1014: return doc_.journal.CanUndo();
-    case 1015: return doc_.journal.CanRedo();
-    case 1016: case 1206: return true;
-    case 1203: case 1204: case 1209: case 1210: return doc_.kind != DocumentKind::Phonebook;
-    case 1205: return true;
-    case 1211: case 1212: return doc_.display.show_distance;
-    case 1017: case 1018: case 1019: case 1020: case 1021: case 1033: case 1037: case 1038:
-    case 1039: case 1040: case 1043: case 1044:
-      return IsCommandAvailable(doc_, command);
-    case 1207: case 1208: case 1213: case 1214:
-      return IsCommandAvailable(doc_, command, header_column_);
     default:
-      if (command >= 1100 && command <= 1108) {
-        const int i = command - 1100;
-        return i < file_state_.recent.size() && QFileInfo::exists(Q(file_state_.recent.entries()[i]));
-      }
-      (void)n;
-      return false;
+      return command >= cmd::kRecentFirst && command <= cmd::kRecentLast;
   }
 }
 
+bool MainWindow::CommandEnabled(int command) {
+  return CommandImplemented(command) && ComputeCommandState(command, CurrentContext()).enabled;
+}
+
 void MainWindow::UpdateCommandStates() {
-  for (auto it = actions_.begin(); it != actions_.end(); ++it) it.value()->setEnabled(CommandEnabled(it.key()));
-  actions_[1048]->setChecked(menuBar()->isVisible());
-  actions_[1056]->setChecked(status_->isVisible());
-  actions_[1203]->setChecked(doc_.display.lng_first);
-  actions_[1204]->setChecked(doc_.display.dms_format);
-  actions_[1205]->setChecked(doc_.display.compass_direction);
-  actions_[1209]->setChecked(doc_.display.show_distance);
-  actions_[1210]->setChecked(doc_.display.metric_unit);
-  actions_[1211]->setChecked(doc_.display.adjacent_distances);
-  actions_[1212]->setChecked(!doc_.display.adjacent_distances);
+  const CommandContext context = CurrentContext();
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+    const CommandState state = ComputeCommandState(it.key(), context);
+    it.value()->setEnabled(CommandImplemented(it.key()) && state.enabled);
+    if (it.value()->isCheckable()) it.value()->setChecked(state.checked || state.pressed);
+  }
 }
 
 void MainWindow::AfterCommand() {
@@ -571,7 +572,7 @@ void MainWindow::Tick() {
     if (CleanedText(U(status_->MessageText())) != CleanedText(ready)) status_->ShowStatusText(ready);
   }
   const int current = editor_->IsOpen() ? editor_->Row() : doc_.table.FirstSelected();
-  status_->SetCounts(current + 1, doc_.table.SelectedCount(), doc_.table.RowCount());
+  status_->SetCounts(current, doc_.table.SelectedCount(), doc_.table.RowCount());
   const QTime now = QTime::currentTime();
   status_->SetClock(now.hour(), now.minute(), now.msec() < 500);
   UpdateDocumentIcon();

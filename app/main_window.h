@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/qt_platform.h"
+#include "core/command_states.h"
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"
@@ -20,7 +21,7 @@ class QMenu;
 
 namespace quill::app {
 
-class CellEditor;
+class CellEditorWidget;
 class PoiTableModel;
 class PoiTableView;
 class StatusPanel;
@@ -48,7 +49,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   PoiTableView* table_view() const { return view_; }
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
-  CellEditor* cell_editor() const { return editor_; }
+  CellEditorWidget* cell_editor() const { return editor_; }
   Settings& settings() { return settings_; }
   // The private per-user folder for temporary files (page file, hand-off KML).
   QString TempFolder() const;
@@ -81,6 +82,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   void ApplyColumnLayout();
   void UpdateColumnTitles();
   void UpdateCommandStates();
+  CommandContext CurrentContext() const;
   void SyncViewFromTable();
   void SyncTableFromView();
   void ShowRow(int row);
@@ -106,7 +108,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   PoiTableModel* model_ = nullptr;
   PoiTableView* view_ = nullptr;
   StatusPanel* status_ = nullptr;
-  CellEditor* editor_ = nullptr;
+  CellEditorWidget* editor_ = nullptr;
   std::unique_ptr<Progress> progress_;
   std::unique_ptr<FileDispatch> dispatch_;
   QHash<int, QAction*> actions_;

@@ -3,15 +3,41 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/qt_text.h"
+#include "core/dialog_texts.h"
 #include "core/string_ids.h"
 #include "core/string_table.h"
 
 namespace quill::app {
 
 Answer QtPrompter::Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) {
+  if (buttons == Buttons::DuplicateName) return AskDuplicateName(arg);
   return AskText(Q(FormatMessage(message_id, {arg})), buttons, icon);
+}
+
+// Dialog 6000: a name the table already has, and four ways on.
+Answer QtPrompter::AskDuplicateName(std::u16string_view name) {
+  QMessageBox box(owner_);
+  box.setWindowTitle(Q(LoadDialogText(dlg::kDuplicateTitle)));
+  box.setIcon(QMessageBox::Question);
+  box.setText(Q(LoadDialogText(dlg::kDuplicateExists)) + QStringLiteral("\n\n") + Q(name));
+  box.setInformativeText(Q(LoadDialogText(dlg::kDuplicateHow)));
+  QPushButton* keep_all = box.addButton(Q(LoadDialogText(dlg::kDuplicateKeepAll)), QMessageBox::AcceptRole);
+  QPushButton* drop = box.addButton(Q(LoadDialogText(dlg::kDuplicateDrop)), QMessageBox::DestructiveRole);
+  QPushButton* drop_all = box.addButton(Q(LoadDialogText(dlg::kDuplicateDropAll)), QMessageBox::DestructiveRole);
+  QPushButton* keep = box.addButton(Q(LoadDialogText(dlg::kDuplicateKeep)), QMessageBox::AcceptRole);
+  box.setDefaultButton(keep_all);
+  box.setEscapeButton(keep_all);
+  if (busy_) ++*busy_;
+  box.exec();
+  if (busy_) --*busy_;
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == drop) return Answer::No;
+  if (clicked == drop_all) return Answer::NoToAll;
+  if (clicked == keep) return Answer::Yes;
+  return Answer::YesToAll;
 }
 
 Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon icon) {
@@ -44,6 +70,9 @@ Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon ico
       box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
       preselect = QMessageBox::Retry;
       break;
+    case Buttons::DuplicateName:
+    case Buttons::YesNoAllCancel:
+      return AskExisting(box);
   }
   box.setDefaultButton(preselect);
   if (busy_) ++*busy_;
@@ -56,6 +85,26 @@ Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon ico
     case QMessageBox::Retry: return Answer::Retry;
     default: return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
   }
+}
+
+// Dialog 6005: a target that exists, with answers for this file and for all.
+Answer QtPrompter::AskExisting(QMessageBox& box) {
+  QPushButton* yes = box.addButton(Q(LoadDialogText(dlg::kExistsYes)), QMessageBox::YesRole);
+  QPushButton* yes_all = box.addButton(Q(LoadDialogText(dlg::kExistsYesToAll)), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(Q(LoadDialogText(dlg::kExistsNo)), QMessageBox::NoRole);
+  QPushButton* no_all = box.addButton(Q(LoadDialogText(dlg::kExistsNoToAll)), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(Q(LoadDialogText(dlg::kCancel)), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  if (busy_) ++*busy_;
+  box.exec();
+  if (busy_) --*busy_;
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == yes) return Answer::Yes;
+  if (clicked == yes_all) return Answer::YesToAll;
+  if (clicked == no) return Answer::No;
+  if (clicked == no_all) return Answer::NoToAll;
+  return Answer::Cancel;
 }
 
 std::uint32_t QtClock::TickCountMs() {

@@ -1,6 +1,7 @@
 #pragma once
 // Qt implementations of the logic's platform interfaces: message boxes, time, random
 // numbers.
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +16,12 @@ class QtPrompter : public Prompter {
   Answer Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) override;
   // Shows a ready text (no string-table lookup).
   Answer AskText(const QString& text, Buttons buttons, MessageIcon icon);
+
+ private:
+  Answer AskDuplicateName(std::u16string_view name);
+  Answer AskExisting(QMessageBox& box);
+
+ public:
 
  private:
   QPointer<QWidget> owner_;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "app/qt_text.h"
+#include "core/status_bar_text.h"
 #include "core/string_table.h"
 
 namespace quill::app {
@@ -126,16 +127,11 @@ bool StatusPanel::PumpMessages(bool test_esc) {
 }
 
 QString StatusPanel::CountsTextFor(int current, int selected, int rows) {
-  return Q(FormatText(u"  %s  %d - %d / %d  ",
-                      {LoadText(14202), (long long)current, (long long)selected, (long long)rows}));
+  return Q(StatusCountsText(current, selected, rows));
 }
 
 QString StatusPanel::ClockTextFor(int hour, int minute, bool show_colon) {
-  const char16_t half = hour < 12 ? u'A' : u'P';
-  int h12 = hour % 12;
-  if (h12 == 0) h12 = 12;
-  return Q(FormatText(u"  %cM %u%c%.2u  ", {(long long)half, (long long)h12,
-                                             (long long)(show_colon ? u':' : u' '), (long long)minute}));
+  return Q(StatusClockText(hour, minute, !show_colon, true));
 }
 
 void StatusPanel::SetCounts(int current, int selected, int rows) {
@@ -147,8 +143,11 @@ void StatusPanel::SetCounts(int current, int selected, int rows) {
 }
 
 void StatusPanel::SetClock(int hour, int minute, bool first_half_second) {
-  const QString text = ClockTextFor(hour, minute, true);
-  const bool blink = first_half_second;
+  const QFontMetrics fm = clock_->fontMetrics();
+  const bool same_width = fm.horizontalAdvance(u' ') == fm.horizontalAdvance(u':');
+  const QString text = Q(StatusClockText(hour, minute, first_half_second, same_width));
+  // With a proportional font the colon still blinks: drawn transparent, it keeps its room.
+  const bool blink = first_half_second && !same_width;
   if (clock_plain_ == text && clock_blink_ == blink) return;
   clock_plain_ = text;
   clock_blink_ = blink;

@@ -13,15 +13,6 @@ struct DialogTextEntry {
 
 // Sorted by id.
 constexpr DialogTextEntry kDialogTexts[] = {
-    {dlg::kMenuTitle + 0, u"Archivo"},
-    {dlg::kMenuTitle + 1, u"POI"},
-    {dlg::kMenuTitle + 2, u"Posicion"},
-    {dlg::kMenuTitle + 3, u"Herramientas"},
-    {dlg::kMenuTitle + 4, u"Ayuda"},
-    {dlg::kMenuHelpItem + 0, u"TomTom"},
-    {dlg::kMenuHelpItem + 1, u"Foro de Usuarios"},
-    {dlg::kMenuHelpItem + 2, u"P\u00E1gina de Quillmap"},
-    {dlg::kMenuHelpItem + 3, u"Cantactar con Autor"},
     {dlg::kDuplicateTitle, u"Duplicados de Nombre POIs"},
     {dlg::kDuplicateExists, u"El nombre del POI ya existe"},
     {dlg::kDuplicateHow, u"Como procesar los datos de POI?"},

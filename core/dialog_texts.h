@@ -7,9 +7,6 @@
 namespace quill {
 
 namespace dlg {
-// Main menu (500): the five drop-downs, then the help items 1058 to 1061
-inline constexpr int kMenuTitle = 50000;  // + 0 to 4
-inline constexpr int kMenuHelpItem = 50010;  // + command - 1058
 // 6000 "Duplicados de Nombre POIs"
 inline constexpr int kDuplicateTitle = 600000;
 inline constexpr int kDuplicateExists = 600001;
