@@ -12,9 +12,9 @@ namespace quill {
 
 namespace {
 
-constexpr int kCameraTypeFirstId = 14318;
-constexpr int kPhonebookTypeFirstId = 14467;
-constexpr int kCameraRowNameId = 14315;
+constexpr int kCameraTypeFirstId = sid::kFijo;          // the twelve in code order
+constexpr int kPhonebookTypeFirstId = sid::kDefecto;    // the four icons
+constexpr int kCameraRowNameId = sid::kCamaraDeSeguridad;
 
 // Cells whose emptiness decides the row's colour.
 bool ColourColumn(const Document& doc, int column) {
