@@ -132,7 +132,7 @@ TEST_F(DistancesTest, AdjacentModeMeasuresFromTheRowAbove) {
   doc.table.SetCell(3, kColLng, u"0.00000");
   RefreshDistances(doc, 3, false);
   EXPECT_EQ(Text(3), u"0    m");
-  EXPECT_EQ(Dist(3), 222638);  // from the base, not from the row above
+  EXPECT_EQ(Dist(3), kOneDegree);  // from the base (row 1), not from the row above
 
   SetAdjacentDistances(doc, false);
   EXPECT_EQ(Text(0), u"111.3  km");
