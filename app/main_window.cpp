@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTime>
+#include <QToolBar>
 
 #include "app/cell_editor.h"
 #include "core/dialog_texts.h"
@@ -27,6 +28,7 @@
 #include "app/qt_text.h"
 #include "app/status_panel.h"
 #include "core/distances.h"
+#include "core/profile.h"
 #include "core/settings_path.h"
 #include "core/string_table.h"
 #include "core/text.h"
@@ -45,22 +47,22 @@ namespace quill::app {
 
 namespace {
 
-FileOptions FileOptionsFrom(const Settings& s) {
-  FileOptions o;
-  o.recent_file = s.option(kRecentFile);
-  o.backup_file = s.option(kBackupFile);
-  o.backup_interval = s.backup_interval;
-  o.translate_name = s.option(kTranslateName);
-  o.auto_bp = s.option(kAutoBp);
-  o.optimise_poi = s.option(kOptimisePoi);
-  o.signal_mark = s.option(kSignalMark);
-  return o;
-}
-
 // Columns in screen order: Distancia, Nombre, the coordinates, Telf, Comentario.
 std::array<int, kColumnCount> ScreenOrder(bool lng_first) {
   if (lng_first) return {kColDistance, kColName, kColLng, kColLat, kColPhone, kColComment};
   return {kColDistance, kColName, kColLat, kColLng, kColPhone, kColComment};
+}
+
+QMenu* BuildPopup(QWidget* parent, const std::vector<int>& items, const QHash<int, QAction*>& actions) {
+  auto* menu = new QMenu(parent);
+  for (int command : items) {
+    if (command == 0) {
+      menu->addSeparator();
+    } else {
+      menu->addAction(actions.value(command));
+    }
+  }
+  return menu;
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   // Temporary files live in a private folder of this user (mode 0700).
   temp_dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillmap-XXXXXX"));
 
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-address-book")));
+  setWindowIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(ButtonImageOf(cmd::kGoogleMaps))));
 
   model_ = new PoiTableModel(doc_, this);
   doc_.observer = model_;
@@ -105,6 +107,19 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   CreateActions();
   CreateMenus();
   menuBar()->setVisible(settings_.option(kShowMenuBar));
+  toolbar_ = new QToolBar(this);
+  toolbar_->setObjectName(QStringLiteral("toolbar"));
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(toolbar_, &QToolBar::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (!CommitOpenEdit()) return;
+    UpdateCommandStates();
+    if (!toolbar_popup_) toolbar_popup_ = BuildPopup(this, ToolbarPopup(), actions_);
+    toolbar_popup_->exec(toolbar_->mapToGlobal(pos));
+  });
+  addToolBar(Qt::TopToolBarArea, toolbar_);
+  BuildToolbar();
 
   // The table and the logic share one selection: the table's flags.
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -211,6 +226,13 @@ void MainWindow::CreateActions() {
   for (auto it = keys.begin(); it != keys.end(); ++it) {
     if (QAction* a = actions_.value(it.key())) a->setShortcuts(it.value());
   }
+  // Menu items show their button's image; the tooltip is the button's label.
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+    const int image = ButtonImageOf(it.key());
+    if (image >= 0) it.value()->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(image)));
+    const QString label = Q(CommandLabel(it.key()));
+    if (!label.isEmpty()) it.value()->setToolTip(label);
+  }
   for (int c : {cmd::kShowMenuBar, cmd::kShowToolbar, cmd::kLargeToolbar, cmd::kWrapToolbar, cmd::kBackground,
                 cmd::kShowStatusBar, cmd::kLngFirst, cmd::kDmsFormat, cmd::kCompassDirection, cmd::kShowDistance,
                 cmd::kMetricUnit, cmd::kAdjacentDistances, cmd::kBaseDistances, cmd::kCheck}) {
@@ -246,17 +268,36 @@ void MainWindow::CreateMenus() {
   RebuildRecentMenu();
 }
 
-static QMenu* BuildPopup(QWidget* parent, const std::vector<int>& items, const QHash<int, QAction*>& actions) {
-  auto* menu = new QMenu(parent);
-  for (int command : items) {
+void MainWindow::BuildToolbar() {
+  toolbar_->clear();
+  const bool large = settings_.option(kLargeToolbar);
+  toolbar_->setIconSize(large ? QSize(24, 24) : QSize(16, 16));
+  Profile profile;
+  profile.Load(PathFromText(U(settings_path_)));
+  std::vector<int> layout = DefaultToolbar();
+  if (auto stored = ReadToolbarButtons(profile)) {
+    if (auto parsed = ParseToolbarLayout(*stored)) layout = *parsed;
+  }
+  for (int command : layout) {
     if (command == 0) {
-      menu->addSeparator();
-    } else {
-      menu->addAction(actions.value(command));
+      toolbar_->addSeparator();
+    } else if (QAction* a = actions_.value(command)) {
+      toolbar_->addAction(a);
     }
   }
-  return menu;
+  // The band behind the buttons: the Toolbar Bkgnd colour, darkening toward the bottom.
+  const std::uint32_t bk = settings_.toolbar_bkgnd;
+  const QColor top(bk & 0xff, (bk >> 8) & 0xff, (bk >> 16) & 0xff);
+  const QColor bottom(std::max(0, top.red() - 40), std::max(0, top.green() - 20), std::max(0, top.blue() - 32));
+  toolbar_->setStyleSheet(QStringLiteral("QToolBar#toolbar { border: none; border-bottom: 1px solid rgb(182,188,204);"
+                                         " padding: 3px 3px 2px 3px; spacing: %1px;"
+                                         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                         " stop:0 #ffffff, stop:0.12 %2, stop:0.55 %2, stop:1 %3); }")
+                              .arg(settings_.toolbar_spacing + 1)
+                              .arg(top.name(), bottom.name()));
+  toolbar_->setVisible(settings_.option(kShowToolbar));
 }
+
 
 void MainWindow::RebuildRecentMenu() {
   for (QAction* a : recent_actions_) {
@@ -347,6 +388,14 @@ void MainWindow::RunCommand(int command) {
     case 1043: SortByNameCommand(doc_, true, progress); break;
     case 1044: SortByNameCommand(doc_, false, progress); break;
     case 1048: menuBar()->setVisible(!menuBar()->isVisible()); settings_.set_option(kShowMenuBar, menuBar()->isVisible()); break;
+    case 1049:
+      settings_.set_option(kShowToolbar, !settings_.option(kShowToolbar));
+      toolbar_->setVisible(settings_.option(kShowToolbar));
+      break;
+    case 1050:
+      settings_.set_option(kLargeToolbar, !settings_.option(kLargeToolbar));
+      BuildToolbar();
+      break;
     case 1056: status_->setVisible(!status_->isVisible()); settings_.set_option(kShowStatusBar, status_->isVisible()); break;
     case 1203: ToggleLngFirst(doc_); ApplyColumnLayout(); break;
     case 1204: ToggleDmsFormat(doc_); break;
@@ -382,7 +431,7 @@ CommandContext MainWindow::CurrentContext() const {
       c.first_selected >= 0 && !t.CellEmpty(c.first_selected, kColLng) && !t.CellEmpty(c.first_selected, kColLat);
   c.show_distance = doc_.display.show_distance;
   c.base_point_exists = doc_.base_row >= 0;
-  c.toolbar_shown = false;
+  c.toolbar_shown = toolbar_->isVisible();
   c.menu_bar_shown = menuBar()->isVisible();
   c.status_bar_shown = status_->isVisible();
   c.large_toolbar = settings_.option(kLargeToolbar);
@@ -408,7 +457,7 @@ static bool CommandImplemented(int command) {
     case cmd::kCombineColumns: case cmd::kEdit: case cmd::kDelete: case cmd::kDeleteColumns:
     case cmd::kCorrectCoordinates: case cmd::kSelectAll: case cmd::kInvertSelection: case cmd::kMoveUp:
     case cmd::kMoveDown: case cmd::kSortAscending: case cmd::kSortDescending: case cmd::kShowMenuBar:
-    case cmd::kShowStatusBar: case cmd::kLngFirst: case cmd::kDmsFormat: case cmd::kCompassDirection:
+    case cmd::kShowStatusBar: case cmd::kShowToolbar: case cmd::kLargeToolbar: case cmd::kLngFirst: case cmd::kDmsFormat: case cmd::kCompassDirection:
     case cmd::kFitColumns: case cmd::kClearColumn: case cmd::kClearAddresses: case cmd::kMetricUnit:
     case cmd::kAdjacentDistances: case cmd::kBaseDistances: case cmd::kHeaderSortAscending:
     case cmd::kHeaderSortDescending:

@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 
 namespace quill::app {
 
@@ -76,6 +77,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
 
   void CreateActions();
   void CreateMenus();
+  void BuildToolbar();
   void RebuildRecentMenu();
   QMenu* TablePopup();
   QMenu* HeaderPopup();
@@ -114,6 +116,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   QHash<int, QAction*> actions_;
   QMenu* table_popup_ = nullptr;
   QMenu* header_popup_ = nullptr;
+  QMenu* toolbar_popup_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
   QMenu* file_menu_ = nullptr;
   QAction* recent_separator_ = nullptr;
   std::vector<QAction*> recent_actions_;
