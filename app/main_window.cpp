@@ -16,7 +16,9 @@
 #include <QTime>
 #include <QToolBar>
 
+#include "app/base_points_dialog.h"
 #include "app/cell_editor.h"
+#include "editing/base_points.h"
 #include "core/dialog_texts.h"
 #include "formats/friendly_path.h"
 #include "core/command_states.h"
@@ -385,6 +387,10 @@ void MainWindow::RunCommand(int command) {
     case 1038: InvertSelectionCommand(doc_); break;
     case 1039: MoveRowCommand(doc_, -1, progress); break;
     case 1040: MoveRowCommand(doc_, +1, progress); break;
+    case 1041: ChooseBasePoint(doc_); break;
+    case 1042:
+      if (RunMyBasePointsDialog(this, doc_, settings_, settings_path_)) UseRowZeroAsBasePoint(doc_);
+      break;
     case 1043: SortByNameCommand(doc_, true, progress); break;
     case 1044: SortByNameCommand(doc_, false, progress); break;
     case 1048: menuBar()->setVisible(!menuBar()->isVisible()); settings_.set_option(kShowMenuBar, menuBar()->isVisible()); break;
@@ -403,9 +409,10 @@ void MainWindow::RunCommand(int command) {
     case 1206: FitColumnsCommand(doc_, progress); break;
     case 1207: ClearColumnCommand(doc_, progress); break;
     case 1208: ClearAfterArrowCommand(doc_, progress); break;
-    case 1210: ToggleMetricUnit(doc_); break;
-    case 1211: SetAdjacentDistances(doc_, true); break;
-    case 1212: SetAdjacentDistances(doc_, false); break;
+    case 1209: ToggleDistanceColumn(doc_); ApplyColumnLayout(); break;
+    case 1210: ToggleDistanceUnit(doc_); break;
+    case 1211: ShowAdjacentDistances(doc_); break;
+    case 1212: ShowBaseDistances(doc_); break;
     case 1213: SortByCurrentColumnCommand(doc_, true, progress); break;
     case 1214: SortByCurrentColumnCommand(doc_, false, progress); break;
     default:
@@ -459,7 +466,8 @@ static bool CommandImplemented(int command) {
     case cmd::kMoveDown: case cmd::kSortAscending: case cmd::kSortDescending: case cmd::kShowMenuBar:
     case cmd::kShowStatusBar: case cmd::kShowToolbar: case cmd::kLargeToolbar: case cmd::kLngFirst: case cmd::kDmsFormat: case cmd::kCompassDirection:
     case cmd::kFitColumns: case cmd::kClearColumn: case cmd::kClearAddresses: case cmd::kMetricUnit:
-    case cmd::kAdjacentDistances: case cmd::kBaseDistances: case cmd::kHeaderSortAscending:
+    case cmd::kAdjacentDistances: case cmd::kBaseDistances: case cmd::kChooseBase: case cmd::kMyBasePoints:
+    case cmd::kShowDistance: case cmd::kHeaderSortAscending:
     case cmd::kHeaderSortDescending:
       return true;
     default:
@@ -668,7 +676,17 @@ void MainWindow::DocumentReplaced() {
   AfterCommand();
 }
 
-void MainWindow::RecomputeDistances(LoadMode mode) { (void)mode; }
+void MainWindow::RecomputeDistances(LoadMode mode) {
+  if (mode == LoadMode::Open) {
+    Profile profile;
+    const auto path = PathFromText(U(settings_path_));
+    profile.Load(path);
+    InsertAutoBasePoint(doc_, settings_, profile, file_state_.favourites_document);
+    if (profile.changed()) profile.Save(path);
+  } else {
+    SetBaseRow(doc_, -1, true);
+  }
+}
 
 std::optional<FileDialogAnswer> MainWindow::Choose(const FileDialogSetup& setup) {
   QFileDialog dialog(this, Text(setup.title_id));
