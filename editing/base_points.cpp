@@ -160,9 +160,13 @@ void InsertAutoBasePoint(Document& doc, Settings& settings, Profile& profile, bo
     for (int n = std::min(settings.insert_list, kMaxBasePoints); n >= 1; --n) {
       std::optional<BasePointEntry> entry = UsableEntry(profile, n);
       if (!entry) continue;
-      // Flagged first: the inserted base row never marks the document modified.
+      // Flagged first: the inserted base row never marks the document modified. It
+      // is part of the open, so nothing is recorded.
       doc.base_is_temporary = true;
+      const JournalState state = doc.journal.state();
+      doc.journal.SetState(JournalState::Replaying);
       InsertEntryRow(doc, 0, *entry);
+      doc.journal.SetState(state);
       if (n != settings.insert_list) {
         settings.insert_list = n;
         WriteInsertList(profile, n);
@@ -288,7 +292,7 @@ void MyBasePointsDialog::Add(const Document& doc) {
     e.lat = DisplayToDecimal(doc.display, table.GetCell(row, kColLat));
     if (doc.kind == DocumentKind::Cameras) {
       // Speed and camera type become a readable comment.
-      e.comment = std::u16string(LoadText(kVelocidad)) + u" " + table.GetCell(row, kColPhone) + u", " +
+      e.comment = std::u16string(LoadText(sid::kVelocidad)) + u" " + table.GetCell(row, kColPhone) + u", " +
                   table.GetCell(row, kColComment);
     } else {
       e.phone = table.GetCell(row, kColPhone);
