@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "app/fade.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(quill::app::Text(14290));
   QApplication::setOrganizationName(QStringLiteral("quillmap"));
   quill::app::MainWindow window;
+  if (window.FadeWindows()) quill::app::FadeIn(&window, 255);
   window.show();
   const QStringList args = QApplication::arguments();
   window.OpenAtStartUp(args.size() > 1 ? args[1] : QString());

@@ -18,6 +18,7 @@
 
 #include "app/base_points_dialog.h"
 #include "app/cell_editor.h"
+#include "app/fade.h"
 #include "editing/base_points.h"
 #include "core/dialog_texts.h"
 #include "formats/friendly_path.h"
@@ -163,6 +164,8 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   connect(editor_, &CellEditorWidget::closed, this, [this] { AfterCommand(); });
 
   setAcceptDrops(true);
+  fade_windows_ = settings_.option(kFadeWindow);
+  qApp->installEventFilter(new DialogFader(this, &fade_windows_));
 
   // Place the window from the saved place, clamped to the work area.
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
   Settings& settings() { return settings_; }
+  bool FadeWindows() const { return fade_windows_; }
   // The private per-user folder for temporary files (page file, hand-off KML).
   QString TempFolder() const;
 
@@ -129,6 +130,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   QTimer tick_timer_;
   QTimer backup_timer_;
   bool backup_due_ = false;
+  bool fade_windows_ = false;
   QString last_icon_path_;
   int last_icon_kind_ = -1;
   std::unique_ptr<QTemporaryDir> temp_dir_;
