@@ -28,7 +28,8 @@ CellEditorWidget::CellEditorWidget(Document& doc, PoiTableView* view, Prompter* 
   combo_->setObjectName(QStringLiteral("cellCombo"));
   combo_->hide();
   combo_->installEventFilter(this);
-  combo_->view()->installEventFilter(this);
+  combo_view_ = combo_->view();
+  combo_view_->installEventFilter(this);
   connect(line_edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (logic_->is_open()) logic_->SetText(U(text));
   });
@@ -162,7 +163,11 @@ void CellEditorWidget::Abandon() {
 }
 
 bool CellEditorWidget::eventFilter(QObject* watched, QEvent* event) {
-  const bool ours = watched == line_edit_ || watched == combo_ || watched == combo_->view();
+  // Only keys matter; other events also arrive while the widgets are being destroyed.
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+    return QObject::eventFilter(watched, event);
+  }
+  const bool ours = watched == line_edit_ || watched == combo_ || watched == combo_view_;
   if (!ours || !logic_->is_open()) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::ShortcutOverride) {
     // Every key belongs to the editor while it is open: the window's accelerators
@@ -178,15 +183,15 @@ bool CellEditorWidget::eventFilter(QObject* watched, QEvent* event) {
   switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (watched == combo_->view()) combo_->setCurrentIndex(combo_->view()->currentIndex().row());
+      if (watched == combo_view_) combo_->setCurrentIndex(combo_->view()->currentIndex().row());
       Commit();
       break;
     case Qt::Key_Tab:
-      if (watched == combo_->view()) combo_->setCurrentIndex(combo_->view()->currentIndex().row());
+      if (watched == combo_view_) combo_->setCurrentIndex(combo_->view()->currentIndex().row());
       MoveColumn(key->modifiers() & Qt::ShiftModifier);
       break;
     case Qt::Key_Backtab:
-      if (watched == combo_->view()) combo_->setCurrentIndex(combo_->view()->currentIndex().row());
+      if (watched == combo_view_) combo_->setCurrentIndex(combo_->view()->currentIndex().row());
       MoveColumn(true);
       break;
     case Qt::Key_Escape:

@@ -55,6 +55,7 @@ class CellEditorWidget : public QObject {
   std::unique_ptr<CellEditor> logic_;
   QLineEdit* line_edit_;
   QComboBox* combo_;
+  QObject* combo_view_;  // the list of the drop-down, where its keys arrive
   bool handling_ = false;
 };
 

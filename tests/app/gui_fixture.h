@@ -2,6 +2,7 @@
 // Helpers for driving the editor the way a person would: files to open, clicks on
 // cells and headers, answers to message boxes and file dialogs.
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -138,14 +139,20 @@ class GuiTest : public ::testing::Test {
     QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, CellCenter(row, column));
   }
   void ClickHeader(int column) { QTest::mouseClick(header()->viewport(), Qt::LeftButton, {}, HeaderCenter(column)); }
+  // Keys go where the keyboard focus is: the cell editor while it is open, else the
+  // table. (Offscreen windows are not always active, so focusWidget() may be empty.)
+  QWidget* KeyTarget() {
+    CellEditorWidget* editor = window_->cell_editor();
+    if (editor->IsOpen()) {
+      if (editor->line_edit()->isVisible()) return editor->line_edit();
+      return editor->combo_box();
+    }
+    return view();
+  }
   void Key(int key, Qt::KeyboardModifiers mods = {}) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view();
-    QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
+    QTest::keyClick(KeyTarget(), static_cast<Qt::Key>(key), mods);
   }
-  void Type(const QString& text) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view();
-    QTest::keyClicks(target, text);
-  }
+  void Type(const QString& text) { QTest::keyClicks(KeyTarget(), text); }
 
   QTemporaryDir dir_;
   std::unique_ptr<MainWindow> window_;
