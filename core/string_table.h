@@ -11,6 +11,8 @@ namespace quill {
 
 // The text of an id; empty when the table has no such id.
 std::u16string_view LoadText(int id);
+// The menu item text of a command (1000 to 1215); empty when it has none.
+std::u16string_view MenuText(int command);
 
 // One argument of a printf-style placeholder.
 using FormatArg = std::variant<long long, double, std::u16string_view>;

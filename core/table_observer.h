@@ -15,6 +15,9 @@ class TableObserver {
   virtual void CellChanged(int row, int column) {}
   virtual void RowRemoved(int row) {}
   virtual void RowsExchanged(int a, int b) {}
+  // A row moved by dragging: its copy at `to` takes over the identity of the row at
+  // `from` (both indexes valid at the call; `from` is deleted afterwards).
+  virtual void RowIdentityMoved(int from, int to) {}
   // The visible list: structure and redrawing.
   virtual void RowInserted(int row) {}
   virtual void RowsRemovedFromView(int row) {}
@@ -28,6 +31,16 @@ class TableObserver {
   // Columns whose texts changed may be re-fitted (Auto Column).
   virtual void FitColumn(int column) {}
   virtual void FitAllColumns() {}
+  // The header's sort mark: on `column` (up when ascending), or on no column at all
+  // when `column` is -1 (an undone sort shows none).
+  virtual void SortMarkChanged(int column, bool ascending) {}
+  // A display setting changed; `code` is the map panel's: 3/4 Lng First on/off,
+  // 5/6 DMS Format, 7/8 Compass Direction, 9/10 Metric Unit. On 3/4 the list also
+  // puts its Lng and Lat columns in the new order.
+  virtual void DisplaySettingChanged(int code) {}
+  // The coordinate form changed and every coordinate cell was rewritten: the check
+  // results window rewrites its own coordinate cells from the table.
+  virtual void CoordinateFormChanged() {}
 };
 
 // Shared do-nothing observer used when nobody listens.
