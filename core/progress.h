@@ -27,6 +27,8 @@ class Progress {
 
   void ShowProgress(std::uint64_t total, std::uint64_t current);
   bool PumpMessages(bool test_esc);
+  // The flag the busy bar clears so the status text stays (the document's StatusReset).
+  void SetStatusResetFlag(bool* status_reset) { status_reset_ = status_reset; }
   void ShowBusyBar(int message_id);
   void ShowStatus(std::u16string_view text);
   void EndProgress();  // hides the bar
@@ -39,6 +41,7 @@ class Progress {
   int file_type_ = 1;
   bool quiet_ = false;
   int last_percent_ = 0;
+  bool* status_reset_ = nullptr;
 };
 
 }  // namespace quill

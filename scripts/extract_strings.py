@@ -156,6 +156,15 @@ for i, t in EXTRA.items():
     if i not in found:
         found[i] = [t.encode().decode('unicode_escape') if '\\u' in t else t]
 
+# Hand-written texts: command hints (id N) and toolbar labels (13000 + N).
+import os
+extra_path = os.path.join(os.path.dirname(__file__), '..', 'resources', 'strings_extra.tsv')
+for line in open(extra_path, encoding='utf-8'):
+    if line.startswith('#') or not line.strip(): continue
+    i, t = line.rstrip('\n').split('\t', 1)
+    if int(i) not in found:
+        found[int(i)] = [t]  # hints live below 13000
+
 # Resolve: the first text seen wins, but say when texts differ.
 table = {}
 for i, ts in sorted(found.items()):
@@ -218,6 +227,11 @@ for line in src[start:].split('\n')[2:]:
     if re.fullmatch(r'\d{4}', cells[0]):
         t = re.match(r'"(.*)"', cells[1])
         if t: menu[int(cells[0])] = t.group(1)
+# The help items share one row of the command table.
+menu.setdefault(1058, 'TomTom')
+menu.setdefault(1059, 'Foro de Usuarios')
+menu.setdefault(1060, 'P\u00e1gina de Quillmap')
+menu.setdefault(1061, 'Cantactar con Autor')
 with open('core/string_table_data.cpp', 'a') as f:
     f.write('\nnamespace quill {\n\nconst StringEntry kMenuTexts[] = {\n')
     for i in sorted(menu):

@@ -1,0 +1,32 @@
+#pragma once
+// The network endpoints the program talks to. Each comes from its environment
+// variable, else from section Endpoints of the settings file, else from the built-in
+// default. QUILLMAP_OFFLINE=1 turns off everything not named by an environment
+// variable, so tests reach only the servers they start themselves.
+#include <optional>
+#include <string>
+
+#include "core/profile.h"
+
+namespace quill {
+
+enum class Endpoint : int { Device, Geocoder, Update, Ephemeris, Tiles };
+
+struct EndpointInfo {
+  const char* env;           // QUILLMAP_DEVICE_URL ...
+  const char16_t* key;       // key in section Endpoints
+  // Scheme and host (and port), no trailing slash; null: off unless configured (the
+  // version file has no public host of ours yet).
+  const char* default_url;
+};
+const EndpointInfo& EndpointInfoOf(Endpoint endpoint);
+
+// The base URL, or nullopt when the endpoint is off (offline, or set to "none").
+std::optional<std::string> ResolveEndpoint(Endpoint endpoint, const Profile& settings);
+// The same with the settings file at SettingsFilePath().
+std::optional<std::string> ResolveEndpoint(Endpoint endpoint);
+
+// Whether QUILLMAP_OFFLINE is set to 1.
+bool OfflineMode();
+
+}  // namespace quill
