@@ -184,9 +184,7 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     // A source without rows gives no file.
     if (hidden.table.RowCount() == 0) continue;
 
-    SafeFileWriter out;
-    if (int error = out.Open(target))
-      return finish(BatchEnd::Failed, error, target_path, MessageIcon::Warning);
+    SafeFileWriter out(target);
     WriteContext write;
     write.mode = LoadMode::Save;
     write.file_type_index = save_type;
@@ -194,7 +192,6 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     write.options = options;
     int error = WriteFileOfType(hidden, out, write);
     if (!error) error = out.Commit();
-    else out.Abandon();
     if (error) return finish(BatchEnd::Failed, error, FileNameOf(target_path), MessageIcon::Warning);
     ++result.converted;
   }

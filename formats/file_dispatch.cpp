@@ -223,8 +223,7 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
     if (answer != Answer::Ok) return -1;
     if (!ClearReadOnly(native)) return kMsgCannotSave;
   }
-  SafeFileWriter out;
-  if (int error = out.Open(native)) return error;
+  SafeFileWriter out(native);
 
   Progress progress(platform_.status);
   progress.SetOperation(mode, file_type_index);
@@ -235,8 +234,8 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
   ctx.progress = &progress;
   ctx.options = options_;
   int error = WriteFileOfType(doc_, out, ctx);
+  // Only a complete write replaces the file.
   if (!error) error = out.Commit();
-  else out.Abandon();
   if (!error) progress.ShowProgress(1, 1);
   progress.EndProgress();
   return error;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace quill {
 namespace {
@@ -16,6 +17,16 @@ TEST(FriendlyPath, UserFoldersFromXdgFile) {
   std::ofstream(config / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
                                            << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
                                            << "XDG_DOCUMENTS_DIR=\"/data/docs/\"\n";
+  // Other tests of this program see the environment as it was.
+  struct Restore {
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    std::string config = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    ~Restore() {
+      setenv("HOME", home.c_str(), 1);
+      if (config.empty()) unsetenv("XDG_CONFIG_HOME");
+      else setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+  } restore;
   setenv("HOME", "/home/eva/", 1);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   unsetenv("XDG_DESKTOP_DIR");
