@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/progress.h"
+#include "core/settings.h"
 #include "formats/file_types.h"
 #include "formats/recent_files.h"
 
@@ -24,13 +25,25 @@ struct OpenFileState {
 
 // The settings the dispatch follows (the options of the settings file).
 struct FileOptions {
-  bool recent_file = true;      // Recent File
-  bool backup_file = true;      // Backup File
-  int backup_interval = 10;     // Backup Interval, minutes
-  bool translate_name = false;  // Translate Name
-  bool auto_bp = false;         // Auto BP
-  bool optimise_poi = true;     // Optimise POI
-  bool signal_mark = false;     // Signal Mark
+  bool recent_file = kOptionDefaults[kRecentFile] != 0;
+  bool backup_file = kOptionDefaults[kBackupFile] != 0;
+  int backup_interval = kBackupIntervalDefault;  // minutes
+  bool translate_name = kOptionDefaults[kTranslateName] != 0;
+  bool auto_bp = kOptionDefaults[kAutoBp] != 0;
+  bool optimise_poi = kOptionDefaults[kOptimisePoi] != 0;
+  bool signal_mark = kOptionDefaults[kSignalMark] != 0;
 };
+
+inline FileOptions FileOptionsFrom(const Settings& settings) {
+  FileOptions o;
+  o.recent_file = settings.option(kRecentFile);
+  o.backup_file = settings.option(kBackupFile);
+  o.backup_interval = settings.backup_interval;
+  o.translate_name = settings.option(kTranslateName);
+  o.auto_bp = settings.option(kAutoBp);
+  o.optimise_poi = settings.option(kOptimisePoi);
+  o.signal_mark = settings.option(kSignalMark);
+  return o;
+}
 
 }  // namespace quill
