@@ -173,7 +173,7 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     TerminateReadBuffer(buffer, read_type);
     DuplicateCheckState keep_all;
     keep_all.answer = DuplicateAnswerState::KeepAll;
-    ReadContext read;
+    FileReadRequest read;
     read.mode = LoadMode::Open;
     read.file_type_index = read_type;
     read.duplicates = &keep_all;
@@ -185,7 +185,7 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     if (hidden.table.RowCount() == 0) continue;
 
     SafeFileWriter out(target);
-    WriteContext write;
+    FileWriteRequest write;
     write.mode = LoadMode::Save;
     write.file_type_index = save_type;
     write.progress = &quiet;

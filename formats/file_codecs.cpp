@@ -22,7 +22,7 @@ void TerminateReadBuffer(std::vector<std::uint8_t>& buffer, int type) {
   buffer.push_back(0);
 }
 
-int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::size_t size, ReadContext& ctx) {
+int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::size_t size, FileReadRequest& ctx) {
   LoadContext load(doc, ctx.mode);
   load.progress = ctx.progress;
   load.duplicates = ctx.duplicates;
@@ -35,7 +35,7 @@ int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::
   }
 }
 
-int WriteFileOfType(Document& doc, OutputFile& out, const WriteContext& ctx) {
+int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx) {
   switch (ctx.file_type_index) {
     case kTypeOv2: {
       Ov2WriteOptions options;

@@ -14,7 +14,7 @@ namespace quill {
 
 class OutputFile;
 
-struct ReadContext {
+struct FileReadRequest {
   LoadMode mode = LoadMode::Open;
   // The type to read; readers that learn more (a text file's encoding, a
   // phonebook behind .txt, favourites) change it.
@@ -25,7 +25,7 @@ struct ReadContext {
   bool include_home = false;
 };
 
-struct WriteContext {
+struct FileWriteRequest {
   LoadMode mode = LoadMode::Save;
   int file_type_index = kTypeOv2;
   Progress* progress = nullptr;
@@ -38,10 +38,10 @@ void TerminateReadBuffer(std::vector<std::uint8_t>& buffer, int file_type_index)
 
 // Reads `size` bytes of `buffer` (terminated as above) into the document. Returns 0
 // or a message number.
-int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::size_t size, ReadContext& ctx);
+int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::size_t size, FileReadRequest& ctx);
 
 // Writes the document's rows (all on save, the selected on export). Returns 0 or a
 // message number.
-int WriteFileOfType(Document& doc, OutputFile& out, const WriteContext& ctx);
+int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx);
 
 }  // namespace quill

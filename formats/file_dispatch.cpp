@@ -158,7 +158,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
     duplicates_.prompter = platform_.prompter;
 
     TerminateReadBuffer(buffer, file_type_index);
-    ReadContext ctx;
+    FileReadRequest ctx;
     ctx.mode = mode;
     ctx.file_type_index = file_type_index;
     ctx.duplicates = &duplicates_;
@@ -228,7 +228,7 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
   Progress progress(platform_.status);
   progress.SetOperation(mode, file_type_index);
   progress.SetQuiet(state_.autosave_running);
-  WriteContext ctx;
+  FileWriteRequest ctx;
   ctx.mode = mode;
   ctx.file_type_index = file_type_index;
   ctx.progress = &progress;

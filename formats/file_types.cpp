@@ -126,7 +126,7 @@ bool IsOpenableExtension(std::u16string_view path) {
   return TypeFromExtension(path) != kTypeTabText || EqualsNoCase(ext, u"txt");
 }
 
-FileChoice SaveTypeFromExtension(std::u16string_view path, TextEncoding encoding, bool phonebook) {
+FileChoice SaveTypeFromExtension(std::u16string_view path, SaveEncoding encoding, bool phonebook) {
   FileChoice choice{kTypeOv2, std::u16string(path)};
   if (phonebook) {
     choice.file_type_index = kTypePhonebook;
@@ -157,9 +157,9 @@ FileChoice TypeFromDialog(LoadMode mode, int entry, std::u16string_view path) {
     return {entry == kPhonebookEntry ? kTypePhonebook : TypeFromExtension(path), std::u16string(path)};
   }
   // The text entries carry the encoding; any other entry writes text as ANSI.
-  TextEncoding encoding = TextEncoding::Ansi;
+  SaveEncoding encoding = SaveEncoding::Ansi;
   if (entry >= kFirstTextSaveEntry && entry < kFirstTextSaveEntry + 12)
-    encoding = static_cast<TextEncoding>((entry - kFirstTextSaveEntry) % 3);
+    encoding = static_cast<SaveEncoding>((entry - kFirstTextSaveEntry) % 3);
   return SaveTypeFromExtension(path, encoding, entry == kPhonebookEntry);
 }
 

@@ -28,7 +28,7 @@ inline constexpr int kTypePoiAnsi = 16;
 inline constexpr int kTypeTabAnsi = 19;
 inline constexpr int kLastFileType = 21;
 
-enum class TextEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
+enum class SaveEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
 
 // One entry of a file dialog's filter list: its text (a string-table id) and the
 // pattern it filters by.
@@ -66,7 +66,7 @@ FileChoice TypeFromDialog(LoadMode mode, int entry, std::u16string_view path);
 int TypeFromExtension(std::u16string_view path);
 // The Save As rule without a dialog: the written type of a file name, text in the
 // given encoding; rewrites a ".gpi" name to ".ov2".
-FileChoice SaveTypeFromExtension(std::u16string_view path, TextEncoding encoding, bool phonebook);
+FileChoice SaveTypeFromExtension(std::u16string_view path, SaveEncoding encoding, bool phonebook);
 
 // Whether a dropped file may be opened: ov2, kml, gpx, gpi, csv, asc, poi, txt.
 bool IsOpenableExtension(std::u16string_view path);

@@ -87,8 +87,8 @@ TEST(FileTypes, PathsOpenedWithoutDialog) {
   EXPECT_EQ(TitleOf(u"/a/b.c/name.part.ov2"), u"name.part");
   EXPECT_EQ(TitleOf(u"C:\\x\\y.kml"), u"y");
   EXPECT_EQ(FolderOf(u"/a/b/c.ov2"), u"/a/b");
-  EXPECT_EQ(SaveTypeFromExtension(u"/a/x.csv", TextEncoding::Utf8, false).file_type_index, kTypeCsvAnsi + 2);
-  EXPECT_EQ(SaveTypeFromExtension(u"/a/x.csv", TextEncoding::Utf8, true).file_type_index, kTypePhonebook);
+  EXPECT_EQ(SaveTypeFromExtension(u"/a/x.csv", SaveEncoding::Utf8, false).file_type_index, kTypeCsvAnsi + 2);
+  EXPECT_EQ(SaveTypeFromExtension(u"/a/x.csv", SaveEncoding::Utf8, true).file_type_index, kTypePhonebook);
 }
 
 }  // namespace
