@@ -163,6 +163,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
     ctx.file_type_index = file_type_index;
     ctx.duplicates = &duplicates_;
     ctx.progress = &progress;
+    ctx.include_home = state_.favourites_include_home;
     error = ReadFileOfType(doc_, buffer, size, ctx);
     if (mode == LoadMode::Open) {
       doc_.journal.SetState(JournalState::NewStep);

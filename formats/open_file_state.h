@@ -16,6 +16,8 @@ struct OpenFileState {
   int file_type_index = kTypeOv2;
   // Rows read from a device's favourites rather than a file.
   bool favourites_document = false;
+  // Reading favourites (FileTypeIndex 0): home and recent destinations too.
+  bool favourites_include_home = false;
   // The last file operation's mode (readers and writers consult it while it runs).
   LoadMode mode = LoadMode::Open;
   // Set while the automatic save runs: no progress, no Save As fallback.
