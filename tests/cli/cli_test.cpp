@@ -12,18 +12,18 @@ namespace {
 
 using namespace quill::testing;
 
-struct Run {
+struct CliRun {
   int code;
   std::string out, err;
 };
 
 class CliTest : public ::testing::Test {
  protected:
-  Run Cli(const std::string& args) {
+  CliRun Cli(const std::string& args) {
     std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
     std::string command = std::string(QUILL_CLI_PATH) + " " + args + " >" + out + " 2>" + err;
     int status = std::system(command.c_str());
-    Run run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return run;
@@ -36,7 +36,7 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, ConvertDumpAndInfoOnEveryType) {
   WriteBytes(dir / "a.ov2", Ov2Of({"Uno", "Dos"}));
   const std::string rows = "Uno\t1.00000\t40.00000\t\t\nDos\t1.01000\t40.01000\t\t\n";
-  Run dump = Cli("dump " + P("a.ov2"));
+  CliRun dump = Cli("dump " + P("a.ov2"));
   EXPECT_EQ(dump.code, 0) << dump.err;
   EXPECT_EQ(dump.out, rows);
 
@@ -59,11 +59,11 @@ TEST_F(CliTest, ConvertDumpAndInfoOnEveryType) {
 
 TEST_F(CliTest, FailuresGoToStandardErrorAndLeaveNoOutput) {
   WriteBytes(dir / "bad.ov2", std::string("\x02\x05\x00", 3));
-  Run dump = Cli("dump " + P("bad.ov2"));
+  CliRun dump = Cli("dump " + P("bad.ov2"));
   EXPECT_EQ(dump.code, 1);
   EXPECT_EQ(dump.out, "");
   EXPECT_EQ(dump.err, "El contenido del archivo es incorrecto\n\nbad.ov2\n");
-  Run convert = Cli("convert " + P("bad.ov2") + " " + P("out.kml"));
+  CliRun convert = Cli("convert " + P("bad.ov2") + " " + P("out.kml"));
   EXPECT_EQ(convert.code, 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.kml"));
   EXPECT_EQ(Cli("convert " + P("a.ov2")).code, 2);
@@ -74,7 +74,7 @@ TEST_F(CliTest, BatchAnswersTheOverwriteQuestion) {
   WriteBytes(dir / "a.ov2", Ov2Of({"Uno"}));
   WriteBytes(dir / "b.ov2", Ov2Of({"Dos"}));
   WriteBytes(dir / "a.csv", "old");
-  Run run = Cli("batch --to csv --encoding unicode " + P(""));
+  CliRun run = Cli("batch --to csv --encoding unicode " + P(""));
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Convertidos 1 ficheros\n");
   EXPECT_EQ(ReadBytes(dir / "a.csv"), "old");
