@@ -18,6 +18,12 @@ TEST(SettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.insert_list, 1);
   EXPECT_FALSE(s.font.name);
   EXPECT_FALSE(s.window.left);
+  EXPECT_FALSE(s.toolbar_button);
+  EXPECT_EQ(s.base_points_size.width, 360);
+  EXPECT_EQ(s.open_device_size.height, 360);
+  EXPECT_EQ(s.check_poi.width, 320);
+  EXPECT_EQ(s.dump_device.image_width, 480);
+  EXPECT_EQ(s.dump_device.image_height, 272);
   // The document's display switches start from the same defaults.
   DisplaySettings from_file = DisplaySettingsFrom(s), built_in;
   EXPECT_EQ(from_file.metric_unit, built_in.metric_unit);
