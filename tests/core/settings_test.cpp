@@ -202,6 +202,8 @@ TEST(SettingsTest, DialogSectionsHaveMinimumsAndDefaults) {
 
 TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
   Profile p = Profile::FromText("[Endpoints]\nGeocoder URL=http://geo.example:8080/\nUpdate URL=none\n");
+  const char* offline = getenv("QUILLMAP_OFFLINE");
+  const std::string saved_offline = offline ? offline : "";
   setenv("QUILLMAP_DEVICE_URL", "http://127.0.0.1:5000", 1);
   setenv("QUILLMAP_OFFLINE", "0", 1);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");
@@ -213,6 +215,11 @@ TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
   EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Tiles, p), std::nullopt);
   unsetenv("QUILLMAP_DEVICE_URL");
+  if (offline) {
+    setenv("QUILLMAP_OFFLINE", saved_offline.c_str(), 1);
+  } else {
+    unsetenv("QUILLMAP_OFFLINE");
+  }
 }
 
 }  // namespace
