@@ -60,7 +60,11 @@ class FileDispatchTest : public ::testing::Test {
 
 TEST_F(FileDispatchTest, OpenReplacesTheDocumentAndLeavesNothingToUndo) {
   Open("first.ov2", {"Old"});
+  doc.display.show_distance = true;
   Open("a.ov2", {"Uno", "Dos", "Tres"});
+  // With the distance column shown, row 0 is the base point of the new file.
+  EXPECT_EQ(doc.base_row, 0);
+  EXPECT_NE(doc.table.Distance(2), DistanceUnknown);
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Uno", u"Dos", u"Tres"}));
   EXPECT_EQ(doc.table.SelectedRows(), std::vector<int>{0});
   EXPECT_EQ(doc.table.FocusedRow(), 0);
