@@ -362,6 +362,16 @@ bool FileDispatch::OpenRecent(int n) {
   return OpenPath(path);
 }
 
+bool FileDispatch::OpenAtStartup(std::u16string_view command_line_path, bool open_last) {
+  std::error_code ec;
+  if (!command_line_path.empty() && std::filesystem::exists(NativePath(command_line_path), ec))
+    return OpenPath(command_line_path);
+  if (!open_last || state_.recent.size() == 0) return false;
+  std::filesystem::path last = NativePath(state_.recent.entries()[0]);
+  if (!std::filesystem::exists(last, ec) || std::filesystem::is_directory(last, ec)) return false;
+  return OpenRecent(1);
+}
+
 void FileDispatch::DropFiles(std::span<const std::u16string> paths, bool onto_shown_map_panel) {
   switch (DecideDrop(paths, onto_shown_map_panel)) {
     case DropAction::Ignore:

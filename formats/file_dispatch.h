@@ -108,6 +108,9 @@ class FileDispatch {
   bool Export();       // 1009
   // Recent-files entry n (from 1).
   bool OpenRecent(int n);
+  // At start-up: the file named on the command line when it exists; otherwise, with
+  // Open Last, the first recent file when it exists and is not a folder.
+  bool OpenAtStartup(std::u16string_view command_line_path, bool open_last);
 
   // The automatic save's timer fired. True when a save ran.
   bool AutosaveTick();

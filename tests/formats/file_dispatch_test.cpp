@@ -294,6 +294,21 @@ TEST_F(FileDispatchTest, TranslateNameWritesTheDeviceNameAndDropsThePlainOne) {
   EXPECT_EQ(state.title, u"\u4E2D");
 }
 
+TEST_F(FileDispatchTest, StartupOpensTheCommandLineFileOrTheLastOne) {
+  WriteBytes(dir / "a.ov2", Ov2Of({"Uno"}));
+  WriteBytes(dir / "b.ov2", Ov2Of({"Dos"}));
+  std::filesystem::create_directory(dir / "folder.ov2");
+  state.recent.Assign({dir.U("folder.ov2"), dir.U("b.ov2")});
+  EXPECT_FALSE(files.OpenAtStartup(dir.U("missing.ov2"), true));  // the last one is a folder
+  state.recent.Assign({dir.U("b.ov2")});
+  EXPECT_FALSE(files.OpenAtStartup(u"", false));
+  EXPECT_TRUE(files.OpenAtStartup(dir.U("a.ov2"), true));
+  EXPECT_EQ(state.title, u"a");
+  EXPECT_TRUE(files.OpenAtStartup(dir.U("missing.ov2"), true));
+  EXPECT_EQ(state.title, u"b");
+  EXPECT_TRUE(prompter.asked.empty());
+}
+
 TEST_F(FileDispatchTest, DroppedFiles) {
   WriteBytes(dir / "a.ov2", Ov2Of({"Uno"}));
   std::vector<std::u16string> two{dir.U("a.ov2"), dir.U("b.ov2")};
