@@ -304,6 +304,7 @@ TEST_F(FileDispatchTest, StartupOpensTheCommandLineFileOrTheLastOne) {
   EXPECT_FALSE(files.OpenAtStartup(u"", false));
   EXPECT_TRUE(files.OpenAtStartup(dir.U("a.ov2"), true));
   EXPECT_EQ(state.title, u"a");
+  state.recent.Assign({dir.U("b.ov2")});
   EXPECT_TRUE(files.OpenAtStartup(dir.U("missing.ov2"), true));
   EXPECT_EQ(state.title, u"b");
   EXPECT_TRUE(prompter.asked.empty());
