@@ -1,0 +1,14 @@
+#pragma once
+// Selection commands of the table.
+#include "core/document.h"
+
+namespace quill {
+
+// 1037: selects every row; the focus stays where it is.
+void SelectAllCommand(Document& doc);
+// 1038: every row flips its selection and loses the focus.
+void InvertSelectionCommand(Document& doc);
+// Esc in the table: no row stays selected or focused.
+void ClearSelection(Document& doc);
+
+}  // namespace quill
