@@ -1,0 +1,80 @@
+#pragma once
+// The rules every reader follows when it turns a record into a row (name cleaning,
+// duplicate check, appending, coordinates in device units, the rows of a camera
+// document), and the rows every writer writes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document.h"
+#include "core/progress.h"
+#include "formats/duplicate_check.h"
+
+namespace quill {
+
+// What a reader needs for one load.
+struct LoadContext {
+  explicit LoadContext(Document& d, LoadMode m = LoadMode::Open) : doc(d), mode(m) {}
+
+  Document& doc;
+  LoadMode mode;                              // Open or Import
+  Progress* progress = nullptr;               // told after every record
+  DuplicateCheckState* duplicates = nullptr;  // the load's answers; own_duplicates when null
+
+  bool importing() const { return mode == LoadMode::Import; }
+  DuplicateCheckState& duplicate_state() { return duplicates ? *duplicates : own_duplicates; }
+  void ReportProgress(std::uint64_t total, std::uint64_t current) {
+    if (progress) progress->ShowProgress(total, current);
+  }
+
+  DuplicateCheckState own_duplicates;
+};
+
+// Cleans the name, drops it when nothing is left or the duplicate check refuses it,
+// and otherwise appends a row (selected during an import). Returns the new row's
+// index, or -1 when no row was made.
+int AppendReaderRow(LoadContext& ctx, std::u16string name);
+
+// The part of a record's text before the first '>' is the name, the rest the phone.
+struct NameAndPhone {
+  std::u16string_view name;
+  std::u16string_view phone;
+};
+NameAndPhone SplitNameAndPhone(std::u16string_view text);
+
+// Name cleaning, duplicate check and append for a "name>phone" text, then the phone
+// cell when there is a phone. Returns the row or -1.
+int AppendReaderRowWithPhone(LoadContext& ctx, std::u16string_view text);
+
+// A coordinate stored in 1e-5 degree: within range it becomes the cell's text in the
+// current display form; out of range (such as the empty-cell marker) the cell stays
+// empty. Axis::Lng is cell 1, Axis::Lat cell 2.
+void SetCoordinateCellE5(LoadContext& ctx, int row, Axis axis, std::int64_t value);
+
+// Device units for a coordinate cell; empty cells give the empty-cell marker.
+inline constexpr std::int32_t kEmptyCoordinateE5 = -2147483647 - 1;
+std::int32_t CoordinateCellE5(const Document& doc, int row, Axis axis);
+
+// Safety cameras: the type text of a camera code (0x81-0x8C; any other code gives
+// "Otros"), the speed text of a speed code, and the codes back from the cells.
+inline constexpr std::uint8_t kCameraCodeFirst = 0x81;
+inline constexpr std::uint8_t kCameraCodeOther = 0x86;
+inline constexpr int kCameraCodeCount = 12;
+std::u16string_view CameraTypeText(std::uint8_t code);
+std::u16string CameraSpeedText(std::uint8_t speed_code);
+std::uint8_t CameraTypeCode(std::u16string_view type_text);
+std::uint8_t CameraSpeedCode(std::u16string_view speed_text);
+// The name every camera row carries.
+std::u16string_view CameraRowName();
+
+// Appends one camera row: fixed name (neither cleaned nor checked for duplicates),
+// coordinates, speed in cell 3 and type in cell 4 as they are. Returns the row.
+int AppendCameraRow(LoadContext& ctx, std::int64_t lng_e5, std::int64_t lat_e5, std::uint8_t type_code,
+                    std::uint8_t speed_code);
+
+// The rows a writer writes, in table order: on save every row except a temporary
+// base-point row 0; on export the selected rows.
+std::vector<int> RowsToWrite(const Document& doc, LoadMode mode);
+
+}  // namespace quill

@@ -1,0 +1,23 @@
+#include "formats/safe_file.h"
+
+#include "core/safe_file.h"
+#include "core/string_ids.h"
+
+namespace quill {
+
+bool MemoryOutputFile::Write(const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  bytes_.insert(bytes_.end(), p, p + size);
+  return true;
+}
+
+bool SafeFileWriter::Write(const void* data, std::size_t size) {
+  bytes_.append(static_cast<const char*>(data), size);
+  return true;
+}
+
+int SafeFileWriter::Commit() {
+  return ReplaceFileContent(target_, bytes_) ? 0 : sid::kAccesoDenegadoAlDiscoNoSe;
+}
+
+}  // namespace quill

@@ -1,0 +1,49 @@
+#pragma once
+// Output files for the writers. A save never writes its target in place: the bytes
+// are collected and then replace the target in one step (ReplaceFileContent), so a
+// failed save leaves the old file as it was.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+// Where a writer puts its bytes. Write returns false when the bytes could not be
+// written; the writer then stops with its write-error message.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual bool Write(const void* data, std::size_t size) = 0;
+  bool Write(std::span<const std::uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
+};
+
+// Collects the bytes in memory (tests, device uploads).
+class MemoryOutputFile final : public OutputFile {
+ public:
+  bool Write(const void* data, std::size_t size) override;
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+// Collects the bytes for `target`; Commit replaces the target with them. Nothing
+// touches the target before Commit.
+class SafeFileWriter final : public OutputFile {
+ public:
+  explicit SafeFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
+
+  bool Write(const void* data, std::size_t size) override;
+  // Returns 0, or 14221 when the target could not be replaced (it then stays as it
+  // was and no temporary file is left behind).
+  int Commit();
+
+ private:
+  std::filesystem::path target_;
+  std::string bytes_;
+};
+
+}  // namespace quill
