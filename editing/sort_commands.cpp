@@ -10,9 +10,7 @@ namespace quill {
 void SortCommand(Document& doc, int column, bool ascending, Progress* progress) {
   if (!CanSortByColumn(doc, column)) return;
   ShowCommandStatus(progress, sid::kOrdenarDatosPOI);
-  doc.notify().SortMarkChanged(column, ascending);
-  doc.current_column = column;
-  doc.sort_ascending = ascending;
+  // The sort also sets CurrentColumn, SortAscending and the header's mark.
   SortTable(doc, column, ascending, true);
   FinishCommand(doc, true);
 }

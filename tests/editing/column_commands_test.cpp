@@ -72,13 +72,19 @@ TEST(CombineColumnsTest, SerialInFrontOfNamesOverTheTargetRowsInOneStep) {
   ExpectOneUndoStep(doc, [&] { CombineColumnsCommand(doc, d, nullptr); });
   EXPECT_EQ(Column(doc, kColName), (std::vector<std::u16string>{u"base", u"08A", u"09B", u"10C"}));
 
-  // Name then phone into the phone column, only over the selected rows.
+  // Name then phone, into the front column, only over the selected rows.
   Select(doc, {1, 3});
   d.ChooseFront(CombinePart::Name);
   d.ChooseEnd(CombinePart::Phone);
   ExpectOneUndoStep(doc, [&] { CombineColumnsCommand(doc, d, nullptr); });
-  // The phone rule keeps only phone characters of "08A91".
-  EXPECT_EQ(Column(doc, kColPhone), (std::vector<std::u16string>{u"", u"08 91", u"", u"10 93"}));
+  EXPECT_EQ(Column(doc, kColName), (std::vector<std::u16string>{u"base", u"08A91", u"09B", u"10C93"}));
+  // A text after the comment goes into the comment column.
+  Select(doc, {});
+  d.ChooseFront(CombinePart::Comment);
+  d.ChooseEnd(CombinePart::Text);
+  d.SetEndText(u" (revisar)");
+  ExpectOneUndoStep(doc, [&] { CombineColumnsCommand(doc, d, nullptr); });
+  EXPECT_EQ(Column(doc, kColComment), (std::vector<std::u16string>{u"", u"(revisar)", u"(revisar)", u"(revisar)"}));
 }
 
 TEST(DeleteColumnDataTest, BoxesByDocumentKind) {
