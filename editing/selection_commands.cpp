@@ -22,4 +22,13 @@ void ClearSelection(Document& doc) {
   doc.notify().RedrawAll();
 }
 
+void SelectRowForPopup(Document& doc, int row) {
+  PoiTable& t = doc.table;
+  if (row < 0 || row >= t.RowCount() || t.IsSelected(row)) return;
+  t.SelectAll(false);
+  t.SetSelected(row, true);
+  t.SetFocused(row);
+  doc.notify().RedrawAll();
+}
+
 }  // namespace quill

@@ -10,5 +10,8 @@ void SelectAllCommand(Document& doc);
 void InvertSelectionCommand(Document& doc);
 // Esc in the table: no row stays selected or focused.
 void ClearSelection(Document& doc);
+// Right click or the context-menu key over a row: an unselected row becomes the only
+// selected and focused row before the popup opens.
+void SelectRowForPopup(Document& doc, int row);
 
 }  // namespace quill

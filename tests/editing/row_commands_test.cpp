@@ -1,6 +1,7 @@
 #include "editing/row_commands.h"
 
 #include "editing/cell_editor.h"
+#include "editing/selection_commands.h"
 #include "editing_fixture.h"
 
 namespace quill::testing {
@@ -114,6 +115,25 @@ TEST_F(RowCommandsTest, MoveExchangesWithTheNeighbourAndUndoesExactly) {
   Select(doc, {1});
   MoveRowCommand(doc, -1, nullptr);  // would go above the temporary base row
   EXPECT_EQ(doc.journal.current_index(), steps);
+}
+
+TEST_F(RowCommandsTest, SelectionCommandsChangeNoRowAndRecordNothing) {
+  Select(doc, {1, 3});
+  doc.table.SetFocused(3);
+  InvertSelectionCommand(doc);
+  EXPECT_EQ(doc.table.SelectedRows(), (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ(doc.table.FocusedRow(), -1);
+  doc.table.SetFocused(2);
+  SelectAllCommand(doc);
+  EXPECT_EQ(doc.table.SelectedCount(), 5);
+  EXPECT_EQ(doc.table.FocusedRow(), 2) << "select all keeps the focus";
+  SelectRowForPopup(doc, 4);  // already selected: the selection stays
+  EXPECT_EQ(doc.table.SelectedCount(), 5);
+  ClearSelection(doc);
+  SelectRowForPopup(doc, 4);
+  EXPECT_EQ(doc.table.SelectedRows(), std::vector<int>{4});
+  EXPECT_FALSE(doc.journal.CanUndo());
+  EXPECT_FALSE(doc.modified);
 }
 
 }  // namespace
