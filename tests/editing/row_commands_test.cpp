@@ -1,5 +1,6 @@
 #include "editing/row_commands.h"
 
+#include "core/distances.h"
 #include "editing/cell_editor.h"
 #include "editing/selection_commands.h"
 #include "editing_fixture.h"
@@ -115,6 +116,23 @@ TEST_F(RowCommandsTest, MoveExchangesWithTheNeighbourAndUndoesExactly) {
   Select(doc, {1});
   MoveRowCommand(doc, -1, nullptr);  // would go above the temporary base row
   EXPECT_EQ(doc.journal.current_index(), steps);
+}
+
+TEST_F(RowCommandsTest, TheBaseRowKeepsItsMarkWhenMovedAndWhenRowsAreAddedAboveIt) {
+  doc.display.show_distance = true;
+  SetBaseRow(doc, 3, false);
+  ASSERT_EQ(doc.base_row, 3);
+  Select(doc, {3});
+  MoveRowCommand(doc, -1, nullptr);
+  EXPECT_EQ(doc.base_row, 2);
+  EXPECT_EQ(doc.table.Distance(2), BaseRowMark);
+  Select(doc, {0});
+  ASSERT_TRUE(editor.BeginEdit(InsertRowCommand(doc)));
+  EXPECT_EQ(doc.base_row, 3);
+  editor.Abandon();
+  EXPECT_EQ(doc.base_row, 2);
+  EXPECT_EQ(doc.table.Distance(2), BaseRowMark);
+  EXPECT_EQ(GetPoiCell(doc, 2, kColName), u"D");
 }
 
 TEST_F(RowCommandsTest, SelectionCommandsChangeNoRowAndRecordNothing) {
