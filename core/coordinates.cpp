@@ -21,6 +21,18 @@ void AppendAscii(std::u16string& out, const char* s, int n) {
   for (int i = 0; i < n; ++i) out.push_back(static_cast<unsigned char>(s[i]));
 }
 
+// Decimal digits of v, zero-padded to at least `width`.
+void AppendUnsigned(std::u16string& out, unsigned long long v, int width) {
+  char16_t tmp[24];
+  int n = 0;
+  do {
+    tmp[n++] = char16_t(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n < width) tmp[n++] = u'0';
+  while (n) out.push_back(tmp[--n]);
+}
+
 // Round half away from zero, in doubles so that huge or odd values stay defined.
 double RoundAway(double x) { return x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
 
@@ -125,9 +137,26 @@ double ParseDecimalPrefix(std::u16string_view text, std::size_t* consumed) {
 }
 
 std::u16string FormatDecimal5(double degrees) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%.5f", degrees);
   std::u16string out;
+  // Readers format two coordinates per row, so the usual case avoids printf. A value
+  // near a rounding tie, or out of the ordinary range, goes to printf, whose
+  // rounding is the rule.
+  if (std::fabs(degrees) < 1e9) {
+    double t = degrees * 100000;
+    double whole = std::floor(t);
+    double frac = t - whole;
+    if (std::fabs(frac - 0.5) > 1e-6) {
+      long long n = static_cast<long long>(frac > 0.5 ? whole + 1 : whole);
+      if (std::signbit(degrees)) out.push_back(u'-');
+      unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+      AppendUnsigned(out, u / 100000, 1);
+      out.push_back(u'.');
+      AppendUnsigned(out, u % 100000, 5);
+      return out;
+    }
+  }
+  char buf[400];
+  int n = std::snprintf(buf, sizeof buf, "%.5f", degrees);
   if (n > 0) AppendAscii(out, buf, n < int(sizeof buf) ? n : int(sizeof buf) - 1);
   return out;
 }
@@ -148,12 +177,16 @@ std::u16string FormatDms(double x) {
   v = (v - m) * 60;
   int s = int(v);
   int h = int((v - s) * 100);
-  char buf[64];
-  int len = std::snprintf(buf, sizeof buf, "%lld", d);
-  AppendAscii(out, buf, len);
+  // "%d° %02d' %02d.%02d" and the seconds mark.
+  AppendUnsigned(out, static_cast<unsigned long long>(d), 1);
   out.push_back(kDegreeSign);
-  len = std::snprintf(buf, sizeof buf, " %02d' %02d.%02d\"", m, s, h);
-  AppendAscii(out, buf, len);
+  out.push_back(u' ');
+  AppendUnsigned(out, static_cast<unsigned>(m), 2);
+  out.append(u"' ");
+  AppendUnsigned(out, static_cast<unsigned>(s), 2);
+  out.push_back(u'.');
+  AppendUnsigned(out, static_cast<unsigned>(h), 2);
+  out.push_back(u'"');
   return out;
 }
 

@@ -1,8 +1,10 @@
 #include "core/coordinates.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,25 @@ TEST(FormatDms, RoundsToFiveDecimalsThenToHundredthsOfASecond) {
       {0.00001, u"0\u00B0 00' 00.04\""},      // 0.036 s to the nearest hundredth
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDms(c.value), c.text) << c.value;
+}
+
+// "%.5f" exactly as printf writes it, ties and negative zero included.
+TEST(FormatDecimal5, MatchesPrintf) {
+  std::vector<double> values = {0.0, -0.0, -0.000001, 0.000005, -0.000005, 1.234565, 2.5e-6,
+                                180, -180, 1e10, -1e300, 123456.789015};
+  for (long long n = -18000000; n <= 18000000; n += 9973) values.push_back(double(n) / 100000);
+  std::uint64_t x = 88172645463325252ULL;  // xorshift: values of any shape
+  for (int i = 0; i < 200000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    values.push_back((double(x % 36000000001ULL) - 18000000000.0) / 1e8);
+  }
+  char buf[400];
+  for (double v : values) {
+    int n = std::snprintf(buf, sizeof buf, "%.5f", v);
+    ASSERT_EQ(FormatDecimal5(v), std::u16string(buf, buf + n)) << v;
+  }
 }
 
 TEST(ParseCoordinate, ReadsEveryDisplayFormBack) {
