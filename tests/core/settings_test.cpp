@@ -211,7 +211,16 @@ TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
   EXPECT_EQ(ResolveEndpoint(Endpoint::Update, p), std::nullopt);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Ephemeris, p), EndpointInfoOf(Endpoint::Ephemeris).default_url);
   setenv("QUILLMAP_OFFLINE", "1", 1);
-  EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");  // named outright
+  EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");  // named outright, loopback
+  for (const char* url : {"http://localhost:1/x", "http://[::1]:80", "http://127.9.9.9"}) {
+    setenv("QUILLMAP_GEOCODER_URL", url, 1);
+    EXPECT_TRUE(ResolveEndpoint(Endpoint::Geocoder, p).has_value()) << url;
+  }
+  for (const char* url : {"http://example.org", "http://127.0.0.1.example.com", "http://user@203.0.113.8/"}) {
+    setenv("QUILLMAP_GEOCODER_URL", url, 1);
+    EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt) << url;
+  }
+  unsetenv("QUILLMAP_GEOCODER_URL");
   EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Tiles, p), std::nullopt);
   unsetenv("QUILLMAP_DEVICE_URL");
