@@ -196,12 +196,8 @@ MainWindow::~MainWindow() { doc_.observer = &NullTableObserver(); }
 QString MainWindow::TempFolder() const { return temp_dir_ && temp_dir_->isValid() ? temp_dir_->path() : QString(); }
 
 void MainWindow::OpenAtStartUp(const QString& command_line_path) {
-  if (!command_line_path.isEmpty() && QFileInfo(command_line_path).isFile()) {
-    dispatch_->OpenPath(U(QFileInfo(command_line_path).absoluteFilePath()));
-  } else if (settings_.option(kOpenLast) && file_state_.recent.size() > 0 &&
-             QFileInfo(Q(file_state_.recent.entries()[0])).isFile()) {
-    dispatch_->OpenRecent(1);
-  }
+  const QString path = command_line_path.isEmpty() ? QString() : QFileInfo(command_line_path).absoluteFilePath();
+  dispatch_->OpenAtStartup(U(path), settings_.option(kOpenLast));
   AfterCommand();
 }
 
@@ -679,16 +675,12 @@ void MainWindow::DocumentReplaced() {
   AfterCommand();
 }
 
-void MainWindow::RecomputeDistances(LoadMode mode) {
-  if (mode == LoadMode::Open) {
-    Profile profile;
-    const auto path = PathFromText(U(settings_path_));
-    profile.Load(path);
-    InsertAutoBasePoint(doc_, settings_, profile, file_state_.favourites_document);
-    if (profile.changed()) profile.Save(path);
-  } else {
-    SetBaseRow(doc_, -1, true);
-  }
+void MainWindow::InsertAutoBasePoint(Document& doc) {
+  Profile profile;
+  const auto path = PathFromText(U(settings_path_));
+  profile.Load(path);
+  quill::InsertAutoBasePoint(doc, settings_, profile, file_state_.favourites_document);
+  if (profile.changed()) profile.Save(path);
 }
 
 std::optional<FileDialogAnswer> MainWindow::Choose(const FileDialogSetup& setup) {

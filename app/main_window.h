@@ -72,7 +72,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   void SetWaitCursor(bool on) override;
   void RestartAutosaveTimer() override;
   void DocumentReplaced() override;
-  void RecomputeDistances(LoadMode mode) override;
+  void InsertAutoBasePoint(Document& doc) override;
   // FileChooser
   std::optional<FileDialogAnswer> Choose(const FileDialogSetup& setup) override;
 
