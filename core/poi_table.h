@@ -4,6 +4,10 @@
 // heap block, one byte per character when every character is below U+0100 and two
 // bytes otherwise. This class applies no cell rules and records no undo: the row
 // operations (row_operations.h) do that on top of it.
+//
+// Rows sit in a gap buffer: inserting or removing next to the previous insert or
+// removal costs O(1), so deleting a run of rows one by one (and undoing that, which
+// re-inserts them in reverse order) stays linear even for a million rows.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,14 +33,23 @@ class PoiTable {
 
   // Cells. Reading an absent cell gives an empty text.
   std::u16string GetCell(int row, int column) const;
+  // Same, into a buffer the caller reuses (no allocation once it is large enough).
+  void ReadCell(int row, int column, std::u16string& out) const;
+  // Whether the cell's text is exactly `text` (no copy).
+  bool CellEquals(int row, int column, std::u16string_view text) const;
   bool CellEmpty(int row, int column) const;
   std::size_t CellLength(int row, int column) const;
-  // Stores the text as given (callers cut it to the column's limit).
+  // Stores the text as given (callers cut it to the column's limit; anything past
+  // 255 units is dropped here).
   void SetCell(int row, int column, std::u16string_view text);
+  // Stores the five data cells at once (one allocation).
+  void SetDataCells(int row, const std::u16string_view (&cells)[kDataColumnCount]);
 
   // Inserts an empty, unselected row; a position past the end appends. Returns its index.
   int InsertRow(int position);
   void RemoveRow(int row);
+  // Inserts `count` empty rows at `position` (past the end appends); returns the first index.
+  int InsertRows(int position, int count);
   // Removes many rows in one pass; indexes ascending, each valid.
   void RemoveRows(const std::vector<int>& ascending_indexes);
   // Exchanges the five data cells and the distance text of two rows; ids,
@@ -69,7 +82,18 @@ class PoiTable {
 
  private:
   struct Row;
+  std::size_t Physical(int row) const;
+  Row& At(int row);
+  const Row& At(int row) const;
+  void MoveGap(std::size_t position);
+  void CloseGap();  // makes rows_[0, RowCount()) contiguous
+  void GrowGap(std::size_t at_least);
+
+  // rows_[gap_begin_, gap_end_) is free space; every other slot is a row.
   std::vector<Row> rows_;
+  std::size_t gap_begin_ = 0;
+  std::size_t gap_end_ = 0;
+  std::size_t block_bytes_ = 0;
   RowId next_id_ = 0;
   int selected_count_ = 0;
   int focused_ = -1;

@@ -33,19 +33,36 @@ int FindRowByName(const Document& doc, std::u16string_view name, int excepted = 
 // First row whose RowDistance is BaseRowMark, or -1.
 int FindBaseRow(const Document& doc);
 
-// Deletes one row, recording DeleteRow with its five cells (and adjusting BaseRow as
-// the journal's base flag rule says), telling the map panel and results window.
+// Deletes one row, recording DeleteRow with its five cells unless the journal is
+// Replaying (and adjusting BaseRow as the journal's base flag rule says), telling the
+// map panel and results window.
 void DeletePoiRow(Document& doc, int row);
 
 // Moves a row one place up (direction -1) or down (+1) by exchanging cells with the
 // neighbour; records MoveUp/MoveDown unless Replaying; selection and focus follow;
-// BaseRow follows; distances of both rows and the next are refreshed.
+// BaseRow follows; distances of both rows and the next are refreshed; the results
+// window learns of the exchange; Modified is set.
 void MovePoiRow(Document& doc, int row, int direction);
 
-// The texts a camera document uses for its type column, in code order.
-extern const char16_t* const kCameraTypeTexts[12];
-// The texts a phonebook uses for its type column.
-extern const char16_t* const kPhonebookTypeTexts[4];
-inline constexpr char16_t kCameraRowName[] = u"Cámara de Seguridad";
+// Deletes a new row whose name was never committed: forgets the parked insert and
+// removes the row without recording anything.
+void AbandonNewRow(Document& doc, int row);
+
+// Records a change of the current command: the journal's RecordChange with the
+// document's Modified, opening a further step when a parked insert took the new one
+// (commands other than the name commit always want their node). nullptr while
+// Replaying.
+UndoNode* RecordCommandChange(Document& doc, UndoKind kind, int row, int base_flag = 0);
+// The base-point commands' records: the base row before and after.
+void RecordSetBase(Document& doc, int previous_base, int new_base);
+void RecordToggleDistance(Document& doc, int base_before, int base_after);
+
+// The texts of the type column, from the string table: camera types by code order
+// (0 to 11), phonebook icons (0 to 3), and the name of every camera row.
+inline constexpr int kCameraTypeCount = 12;
+inline constexpr int kPhonebookTypeCount = 4;
+std::u16string_view CameraTypeText(int index);
+std::u16string_view PhonebookTypeText(int index);
+std::u16string_view CameraRowName();
 
 }  // namespace quill

@@ -24,6 +24,12 @@ enum class UndoKind : int {
 };
 
 struct UndoNode {
+  UndoNode() = default;
+  // Frees the rest of the chain without recursion (a step may hold a million nodes).
+  ~UndoNode();
+  UndoNode(const UndoNode&) = delete;
+  UndoNode& operator=(const UndoNode&) = delete;
+
   UndoKind kind = UndoKind::SetText;
   // The row the change concerns (SortRows: the row count; SetBase: the previous
   // base row; ToggleDistance: the base row before the command).
@@ -37,7 +43,8 @@ struct UndoNode {
   // InsertRow / DeleteRow: the five saved cells; InsertRow also the BaseRow at insert.
   std::array<std::u16string, 5> saved_cells;
   int base_row_at_insert = -1;
-  // SortRows: column, direction, and per old index the RowId, then the new index.
+  // SortRows: column, direction, and per old index the RowId of the row there; once
+  // the sort is done each entry is replaced by that row's new index.
   int sort_column = 0;
   bool sort_ascending = true;
   std::vector<std::int64_t> sort_map;
@@ -67,8 +74,9 @@ class UndoJournal {
   bool HasParkedInsert() const { return parked_ != nullptr; }
 
   // Opens a step or joins the current one and returns the new node, or nullptr when
-  // a parked insert became the new step (no node wanted). The caller fills the
-  // node's extra fields. `modified` and `base_flag` are the document's values.
+  // a parked insert became the new step (no node wanted) or the state is Replaying.
+  // The caller fills the node's extra fields. `modified` and `base_flag` are the
+  // document's values.
   UndoNode* RecordChange(UndoKind kind, int row, bool modified, int base_flag);
 
   // The head (most recent change) of the current step, or nullptr.
@@ -76,6 +84,9 @@ class UndoJournal {
   // Marks every recorded step as made on a modified document, so that no state
   // the journal can return to counts as saved after a save.
   void MarkAllModified();
+
+  // Number of nodes in slot i's chain (0 when empty).
+  std::size_t StepSize(int i) const;
 
   // Access for Undo/Redo (core/undo_redo.h).
   std::unique_ptr<UndoNode>& Slot(int i) { return slots_[i]; }
@@ -86,6 +97,8 @@ class UndoJournal {
   int current_ = -1;
   JournalState state_ = JournalState::NewStep;
   std::unique_ptr<UndoNode> parked_;
+
+  void FreeTail(int from);
 };
 
 }  // namespace quill

@@ -1,0 +1,242 @@
+#include "core/distances.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/coordinates.h"
+#include "core/row_operations.h"
+
+namespace quill {
+namespace {
+
+constexpr double kMetresPerKm = 1000;
+constexpr double kMetresPerMile = 1609.344;
+constexpr double kFeetPerMetre = 3.28084;
+
+// A row's point with the trigonometric terms the distance formula needs.
+struct Point {
+  double lng = 0, lat = 0;  // degrees, as parsed from the cells
+  double lng_rad = 0, sin_lat = 0, cos_lat = 1;
+};
+
+void ComputeTerms(Point& p) {
+  double lat_rad = p.lat * kDegToRad;
+  p.lng_rad = p.lng * kDegToRad;
+  p.sin_lat = std::sin(lat_rad);
+  p.cos_lat = std::cos(lat_rad);
+}
+
+// Reads a row's coordinates; false when either cell is empty. `scratch` is reused so
+// a pass over the table allocates nothing per row.
+bool ReadPoint(const PoiTable& table, int row, std::u16string& scratch, Point& p) {
+  if (table.CellEmpty(row, kColLng) || table.CellEmpty(row, kColLat)) return false;
+  table.ReadCell(row, kColLng, scratch);
+  p.lng = ParseCoordinate(scratch);
+  table.ReadCell(row, kColLat, scratch);
+  p.lat = ParseCoordinate(scratch);
+  ComputeTerms(p);
+  return true;
+}
+
+std::int32_t Metres(const Point& a, const Point& b) {
+  if (a.lng == b.lng && a.lat == b.lat) return 0;
+  double c = a.sin_lat * b.sin_lat + a.cos_lat * b.cos_lat * std::cos(b.lng_rad - a.lng_rad);
+  // Rounding can push nearly equal points just past 1, where acos has no value.
+  if (c > 1) c = 1;
+  if (c < -1) c = -1;
+  return static_cast<std::int32_t>(std::acos(c) * kEarthRadius);
+}
+
+Point BasePointOf(const Document& doc) {
+  Point p;
+  p.lng = doc.base.lng;
+  p.lat = doc.base.lat;
+  p.lng_rad = doc.base.lng_rad;
+  p.sin_lat = doc.base.sin_lat;
+  p.cos_lat = doc.base.cos_lat;
+  return p;
+}
+
+void FitIfAuto(Document& doc, int column) {
+  if (doc.display.auto_column) doc.notify().FitColumn(column);
+}
+
+void AppendAscii(std::u16string& out, const char* s, int n) {
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<unsigned char>(s[i]));
+}
+
+// Rewrites every coordinate cell in the current form, without recording anything.
+void RewriteCoordinates(Document& doc) {
+  PoiTable& table = doc.table;
+  std::u16string scratch;
+  const int rows = table.RowCount();
+  for (int r = 0; r < rows; ++r) {
+    for (int column : {kColLng, kColLat}) {
+      if (table.CellEmpty(r, column)) continue;
+      table.ReadCell(r, column, scratch);
+      Axis axis = column == kColLng ? Axis::Lng : Axis::Lat;
+      table.SetCell(r, column, FormatCoordinate(doc.display, axis, ParseCoordinate(scratch)));
+    }
+  }
+}
+
+}  // namespace
+
+std::int32_t DistanceBetweenRows(const Document& doc, int a, int b) {
+  const int rows = doc.table.RowCount();
+  if (a < 0 || b < 0 || a >= rows || b >= rows) return DistanceUnknown;
+  std::u16string scratch;
+  Point pa, pb;
+  if (!ReadPoint(doc.table, a, scratch, pa) || !ReadPoint(doc.table, b, scratch, pb)) return DistanceUnknown;
+  return Metres(pa, pb);
+}
+
+std::u16string FormatDistance(const DisplaySettings& s, std::int32_t metres) {
+  char buf[48];
+  int n;
+  if (s.metric_unit) {
+    n = metres < 1000 ? std::snprintf(buf, sizeof buf, "%d    m", metres)
+                      : std::snprintf(buf, sizeof buf, "%.1f  km", metres / kMetresPerKm);
+  } else {
+    n = metres <= 160 ? std::snprintf(buf, sizeof buf, "%d    pi", static_cast<int>(metres * kFeetPerMetre))
+                      : std::snprintf(buf, sizeof buf, "%.1f  mi", metres / kMetresPerMile);
+  }
+  std::u16string out;
+  if (n > 0) AppendAscii(out, buf, n < int(sizeof buf) ? n : int(sizeof buf) - 1);
+  return out;
+}
+
+void SetBaseRow(Document& doc, int row, bool status) {
+  if (!doc.display.show_distance || row >= doc.table.RowCount() || row < -1) return;
+  doc.base_row = -1;
+  if (row == -1) row = FindBaseRow(doc);
+  std::u16string scratch;
+  Point p;
+  if (row >= 0 && ReadPoint(doc.table, row, scratch, p)) {
+    doc.base.lng = p.lng;
+    doc.base.lat = p.lat;
+    doc.base.lng_rad = p.lng_rad;
+    doc.base.sin_lat = p.sin_lat;
+    doc.base.cos_lat = p.cos_lat;
+    doc.base_row = row;
+  }
+  RefreshDistances(doc, -1, status);
+}
+
+void RefreshDistances(Document& doc, int row, bool status) {
+  PoiTable& table = doc.table;
+  const int rows = table.RowCount();
+  if (rows == 0 || row >= rows || row < -1) return;
+  const int first = row == -1 ? 0 : row;
+  const int last = row == -1 ? rows - 1 : row;
+  const bool have_base = doc.base_row >= 0;
+  const Point base = BasePointOf(doc);
+  const bool adjacent = doc.display.adjacent_distances;
+
+  std::u16string scratch;
+  // The previous row's point, carried along so adjacent mode reads each row once.
+  Point prev, cur;
+  bool prev_ok = false;
+  if (adjacent && have_base && first > 0) prev_ok = ReadPoint(table, first - 1, scratch, prev);
+
+  for (int r = first; r <= last; ++r) {
+    bool cur_ok = have_base && ReadPoint(table, r, scratch, cur);
+    if (have_base && r == doc.base_row) {
+      table.SetDistance(r, BaseRowMark);
+      table.SetCell(r, kColDistance, {});
+    } else if (!cur_ok) {
+      table.SetDistance(r, DistanceUnknown);
+      table.SetCell(r, kColDistance, {});
+    } else {
+      std::int32_t d = Metres(base, cur);
+      table.SetDistance(r, d);
+      if (!adjacent) {
+        table.SetCell(r, kColDistance, FormatDistance(doc.display, d));
+      } else if (r == 0 || !prev_ok) {
+        table.SetCell(r, kColDistance, {});
+      } else {
+        table.SetCell(r, kColDistance, FormatDistance(doc.display, Metres(cur, prev)));
+      }
+    }
+    prev = cur;
+    prev_ok = cur_ok;
+  }
+  if (row == -1)
+    doc.notify().RedrawAll();
+  else
+    doc.notify().RedrawRow(row);
+  if (status) FitIfAuto(doc, kColDistance);
+}
+
+void SwitchDistanceColumn(Document& doc, bool on, int base_row) {
+  PoiTable& table = doc.table;
+  if (on) {
+    doc.display.show_distance = true;
+    int row = base_row < 0 ? 0 : base_row;
+    // A recorded row that no longer exists falls back to the row that carries the mark.
+    if (row >= table.RowCount()) row = -1;
+    SetBaseRow(doc, row, true);
+    return;
+  }
+  if (doc.base_is_temporary && table.RowCount() > 0) {
+    doc.notify().BeforeRowChange(0);
+    table.RemoveRow(0);
+    doc.notify().RowRemoved(0);
+    doc.notify().RowsRemovedFromView(0);
+    doc.base_is_temporary = false;
+  }
+  doc.display.show_distance = false;
+  doc.base_row = -1;
+  doc.base = BasePoint{};
+  // Forget the base point entirely: a mark left behind would be found again by
+  // whatever looks for the base row while the column is hidden.
+  const int rows = table.RowCount();
+  for (int r = 0; r < rows; ++r) {
+    table.SetDistance(r, DistanceUnknown);
+    if (!table.CellEmpty(r, kColDistance)) table.SetCell(r, kColDistance, {});
+  }
+  if (rows > 0 && table.SelectedCount() == 0) table.SetSelected(0, true);
+  doc.notify().RedrawAll();
+  FitIfAuto(doc, kColDistance);
+}
+
+void ToggleLngFirst(Document& doc) {
+  doc.display.lng_first = !doc.display.lng_first;
+  doc.notify().DisplaySettingChanged(doc.display.lng_first ? 3 : 4);
+  FitIfAuto(doc, kColLng);
+  FitIfAuto(doc, kColLat);
+}
+
+void ToggleDmsFormat(Document& doc) {
+  doc.display.dms_format = !doc.display.dms_format;
+  doc.notify().DisplaySettingChanged(doc.display.dms_format ? 5 : 6);
+  RewriteCoordinates(doc);
+  doc.notify().RedrawAll();
+  FitIfAuto(doc, kColLng);
+  FitIfAuto(doc, kColLat);
+  doc.notify().CoordinateFormChanged();
+}
+
+void ToggleCompassDirection(Document& doc) {
+  doc.display.compass_direction = !doc.display.compass_direction;
+  doc.notify().DisplaySettingChanged(doc.display.compass_direction ? 7 : 8);
+  RewriteCoordinates(doc);
+  doc.notify().RedrawAll();
+  FitIfAuto(doc, kColLng);
+  FitIfAuto(doc, kColLat);
+  doc.notify().CoordinateFormChanged();
+}
+
+void ToggleMetricUnit(Document& doc) {
+  doc.display.metric_unit = !doc.display.metric_unit;
+  SetBaseRow(doc, -1, true);
+  doc.notify().DisplaySettingChanged(doc.display.metric_unit ? 9 : 10);
+}
+
+void SetAdjacentDistances(Document& doc, bool adjacent) {
+  if (doc.display.adjacent_distances == adjacent) return;
+  doc.display.adjacent_distances = adjacent;
+  if (doc.base_row >= 0) RefreshDistances(doc, -1, true);
+}
+
+}  // namespace quill
