@@ -95,7 +95,7 @@ std::vector<ReadCase> RecordCases() {
        Bytes().u8(3).u32(14 + 3 + 4).i32(5).i32(6).str("Pub").u8(0).u8('x').u8(0).u8('y').u8(0), 0,
        {{"Pub", "0.00005", "0.00006", "", ""}}},
       {"scrambled record", [] {
-         ByteVector r = SimpleRecord(7, 8, "Hidden>99");
+         ByteVector r = SimpleRecord(7, 8, "Hidden>99", {}, kOv2Scrambled);
          for (std::size_t i = 13; i + 1 < r.size(); ++i) r[i] ^= kOv2ScrambleMask;
          return r;
        }(),
