@@ -96,6 +96,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
       bool has_description = false;
       bool cdata = false;
       std::string_view description;
+      std::size_t description_end = after_name;
       const std::size_t desc_tag = FindTag(data, after_name, end, tags.description);
       if (desc_tag != kNotFound) {
         std::size_t text_begin = desc_tag + tags.description.size();
@@ -110,9 +111,11 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
         }
         has_description = true;
         description = data.substr(text_begin, text_end - text_begin);
+        description_end = text_end;
       }
 
-      const std::size_t point = FindTag(data, after_name, end, tags.point);
+      // A description may quote markup; the geometry comes after it.
+      const std::size_t point = FindTag(data, description_end, end, tags.point);
       if (point != kNotFound) {
         const std::size_t point_gt = data.find('>', point + tags.point.size());
         if (point_gt == std::string_view::npos || point_gt >= end) return 14224;

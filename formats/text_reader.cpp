@@ -10,6 +10,16 @@ namespace {
 
 constexpr std::size_t kMaxLineChars = 578;
 
+// Whether a field holds text but no digit, as column titles do.
+bool IsTitle(std::u16string_view field) {
+  bool text = false;
+  for (char16_t c : field) {
+    if (c >= u'0' && c <= u'9') return false;
+    if (c != u' ' && c != u'"') text = true;
+  }
+  return text;
+}
+
 // Calls `line` for each non-empty, non-comment line, cut to 578 characters.
 template <typename LineFn>
 void ForEachLine(const std::u16string& text, LoadContext& ctx, LineFn line) {
@@ -142,9 +152,14 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
   const std::u16string text = DecodeTextFile(bytes, &encoding);
   file_type_index = kFirstTextVariant + 3 * static_cast<int>(format) + static_cast<int>(encoding);
 
+  bool first_line = true;
   ForEachLine(text, ctx, [&](std::u16string_view line) {
     std::vector<std::u16string> fields = SplitCommaLine(line);
     if (fields.size() < 3) return;
+    // Other programs put a line of column titles first; it is no point.
+    const bool titles = first_line && IsTitle(fields[0]) && IsTitle(fields[1]);
+    first_line = false;
+    if (titles) return;
     const int row = AppendReaderRow(ctx, fields[2]);
     if (row < 0) return;
     if (format == CommaFormat::Asc) {
@@ -180,6 +195,7 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
   const int first = doc.display.lng_first ? kColLng : kColLat;
   const int second = doc.display.lng_first ? kColLat : kColLng;
 
+  bool first_line = true;
   ForEachLine(text, ctx, [&](std::u16string_view line) {
     std::vector<std::u16string_view> fields;
     std::size_t start = 0;
@@ -189,6 +205,9 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
       if (tab == std::u16string_view::npos) break;
       start = tab + 1;
     }
+    const bool titles = first_line && fields.size() >= 3 && IsTitle(fields[1]) && IsTitle(fields[2]);
+    first_line = false;
+    if (titles) return;
     const int row = AppendReaderRow(ctx, std::u16string(fields[0]));
     if (row < 0) return;
     if (fields.size() > 1) FillCoordinate(doc, first, fields[1], row);

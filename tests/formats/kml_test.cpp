@@ -51,6 +51,10 @@ TEST(KmlReader, ReadsPointPlacemarks) {
       {"Latin-1 bytes in a name still find the end tag",
        "<name>Caf\xE9</name><Point><coordinates>1,2</coordinates></Point>",
        {"Caf\xEF\xBF\xBD", "1.00000", "2.00000", "", ""}},
+      {"markup quoted in a description is not the geometry",
+       "<name>Q</name><description><![CDATA[See <Point><coordinates>9,9</coordinates>]]></description>"
+       "<Point><coordinates>1,2</coordinates></Point>",
+       {"Q", "1.00000", "2.00000", "", "See <Point><coordinates>9,9</coordinates>"}},
       {"out-of-range coordinates leave the cells empty",
        "<name>Far</name><Point><coordinates>200,95</coordinates></Point>",
        {"Far", "", "", "", ""}},

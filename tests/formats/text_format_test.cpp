@@ -77,6 +77,18 @@ TEST(CommaTextReader, SkipsLinesThatGiveNoRow) {
   EXPECT_EQ(rows[0][0], "Kept");
 }
 
+TEST(TextReaders, AFirstLineOfColumnTitlesGivesNoRow) {
+  EXPECT_EQ(ReadComma("Longitude, Latitude, \"Name\", Comment\r\n1,2,Sol\r\n"),
+            (std::vector<Cells>{{"Sol", "1.00000", "2.00000", "", ""}}));
+  // Only the first line: later lines with unreadable coordinates still give rows.
+  EXPECT_EQ(ReadComma("1,2,Sol\r\nx,y,Name\r\n").size(), 2u);
+  Document doc;
+  LoadContext ctx(doc);
+  int type = 9;
+  ReadTabText(ctx, Bytes("Name\tLat\tLng\tPhone\r\nSol\t2\t1\r\n"), type);
+  EXPECT_EQ(AllRows(doc), (std::vector<Cells>{{"Sol", "1.00000", "2.00000", "", ""}}));
+}
+
 TEST(CommaTextReader, CutsLongLinesAt578Characters) {
   // The comment runs past character 578 and its tail is lost; the phone in a fifth
   // field beyond the cut is lost with it.
