@@ -89,8 +89,6 @@ std::uint8_t CameraSpeedCode(std::u16string_view speed_text) {
   return static_cast<std::uint8_t>(std::clamp<long>(speed, 20, 140) / 5);
 }
 
-std::u16string_view CameraRowName() { return LoadText(kStrCameraRowName); }
-
 int AppendCameraRow(LoadContext& ctx, std::int64_t lng_e5, std::int64_t lat_e5, std::uint8_t type_code,
                     std::uint8_t speed_code) {
   Document& doc = ctx.doc;
