@@ -138,7 +138,7 @@ int ReadGpi(LoadContext& ctx, ByteSpan b) {
     if (IsEn(b, pos + 27) && b[name_begin] != 0 && m != 0 && name_begin + m <= record_end) {
       std::u16string name = FromCodePage(AsChars(b.subspan(name_begin, m)), code_page);
       if (name.size() > kMaxTextChars) name.resize(kMaxTextChars);
-      const int row = AppendReaderRow(ctx, std::move(name));
+      const int row = AppendReaderRow(ctx, name);
       if (row >= 0) {
         SetGarminCoordinate(doc, row, Axis::Lng, static_cast<std::int32_t>(U32(b, pos + 16)));
         SetGarminCoordinate(doc, row, Axis::Lat, static_cast<std::int32_t>(U32(b, pos + 12)));

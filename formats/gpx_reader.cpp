@@ -96,7 +96,7 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
 
       std::u16string name = DecodeElementText(
           Utf8Cut(data.substr(name_begin, name_close - name_begin), kMaxTextUnits));
-      const int row = AppendReaderRow(ctx, std::move(name));
+      const int row = AppendReaderRow(ctx, name);
       if (row >= 0) {
         SetCoordinateCell(doc, kColLng, TrimXmlSpace(Utf8Cut(lon, 64)), row, false);
         SetCoordinateCell(doc, kColLat, TrimXmlSpace(Utf8Cut(lat, 64)), row, false);

@@ -127,7 +127,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
 
         std::u16string name = DecodeElementText(
             Utf8Cut(data.substr(name_begin, name_close - name_begin), kMaxNameUnits));
-        const int row = AppendReaderRow(ctx, std::move(name));
+        const int row = AppendReaderRow(ctx, name);
         if (row >= 0) {
           const std::u16string coords =
               Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200);

@@ -40,7 +40,7 @@ void UseLine(LoadContext& ctx, const PhonebookLine& line) {
   } else {
     name = Latin1(first);
   }
-  const int row = AppendReaderRow(ctx, std::move(name));
+  const int row = AppendReaderRow(ctx, name);
   if (row < 0 || line.fields.size() < 2) return;
   SetPhoneCell(doc, Latin1(line.fields[1]), row);
   if (doc.compact_records) return;

@@ -208,7 +208,8 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
     const bool titles = first_line && fields.size() >= 3 && IsTitle(fields[1]) && IsTitle(fields[2]);
     first_line = false;
     if (titles) return;
-    const int row = AppendReaderRow(ctx, std::u16string(fields[0]));
+    std::u16string name(fields[0]);
+    const int row = AppendReaderRow(ctx, name);
     if (row < 0) return;
     if (fields.size() > 1) FillCoordinate(doc, first, fields[1], row);
     if (fields.size() > 2) FillCoordinate(doc, second, fields[2], row);
