@@ -93,6 +93,8 @@ bool ClearReadOnly(const std::filesystem::path& path) {
 
 }  // namespace
 
+void FileDispatchEvents::InsertAutoBasePoint(Document& doc) { SetBaseRow(doc, 0, true); }
+
 int AutosaveIntervalMinutes(const FileOptions& options) {
   return options.backup_interval >= 1 && options.backup_interval <= 99 ? options.backup_interval : 10;
 }
@@ -173,7 +175,14 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
 
     if (!error) {
       progress.ShowProgress(1, 1);
-      if (doc_.display.show_distance) platform_.events->RecomputeDistances(mode);
+      if (doc_.display.show_distance) {
+        if (mode == LoadMode::Import || doc_.kind == DocumentKind::Phonebook) {
+          SetBaseRow(doc_, doc_.base_row, true);
+        } else {
+          doc_.base_is_temporary = false;
+          platform_.events->InsertAutoBasePoint(doc_);
+        }
+      }
       doc_.notify().FitAllColumns();
       if (dropped > 0 && platform_.prompter)
         platform_.prompter->Ask(kMsgDuplicatesDropped, IntToU16(dropped), Buttons::Ok,
@@ -351,6 +360,16 @@ bool FileDispatch::OpenRecent(int n) {
   if (n < 1 || n > state_.recent.size()) return false;
   std::u16string path = state_.recent.entries()[n - 1];
   return OpenPath(path);
+}
+
+bool FileDispatch::OpenAtStartup(std::u16string_view command_line_path, bool open_last) {
+  std::error_code ec;
+  if (!command_line_path.empty() && std::filesystem::exists(NativePath(command_line_path), ec))
+    return OpenPath(command_line_path);
+  if (!open_last || state_.recent.size() == 0) return false;
+  std::filesystem::path last = NativePath(state_.recent.entries()[0]);
+  if (!std::filesystem::exists(last, ec) || std::filesystem::is_directory(last, ec)) return false;
+  return OpenRecent(1);
 }
 
 void FileDispatch::DropFiles(std::span<const std::u16string> paths, bool onto_shown_map_panel) {

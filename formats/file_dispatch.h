@@ -54,9 +54,10 @@ class FileDispatchEvents {
   // New or opened: column titles and alignment follow the document's kind; the
   // map panel, when shown, shows the selection's markers.
   virtual void DocumentReplaced() {}
-  // After a read with the distance column shown: the base point and distances
-  // (Auto BP may insert a temporary base row on open).
-  virtual void RecomputeDistances(LoadMode mode) {}
+  // After a file of POIs (not a phonebook) was opened with the distance column
+  // shown: with Auto BP the chosen base point goes in as a temporary row 0
+  // (InsertAutoBasePoint of the base points); row 0 becomes the base point.
+  virtual void InsertAutoBasePoint(Document& doc);
 };
 
 struct FilePlatform {
@@ -107,6 +108,9 @@ class FileDispatch {
   bool Export();       // 1009
   // Recent-files entry n (from 1).
   bool OpenRecent(int n);
+  // At start-up: the file named on the command line when it exists; otherwise, with
+  // Open Last, the first recent file when it exists and is not a folder.
+  bool OpenAtStartup(std::u16string_view command_line_path, bool open_last);
 
   // The automatic save's timer fired. True when a save ran.
   bool AutosaveTick();

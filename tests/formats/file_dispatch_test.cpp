@@ -60,7 +60,11 @@ class FileDispatchTest : public ::testing::Test {
 
 TEST_F(FileDispatchTest, OpenReplacesTheDocumentAndLeavesNothingToUndo) {
   Open("first.ov2", {"Old"});
+  doc.display.show_distance = true;
   Open("a.ov2", {"Uno", "Dos", "Tres"});
+  // With the distance column shown, row 0 is the base point of the new file.
+  EXPECT_EQ(doc.base_row, 0);
+  EXPECT_NE(doc.table.Distance(2), DistanceUnknown);
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Uno", u"Dos", u"Tres"}));
   EXPECT_EQ(doc.table.SelectedRows(), std::vector<int>{0});
   EXPECT_EQ(doc.table.FocusedRow(), 0);
@@ -288,6 +292,22 @@ TEST_F(FileDispatchTest, TranslateNameWritesTheDeviceNameAndDropsThePlainOne) {
   ASSERT_TRUE(files.Save());
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"}J+O.ov2"});
   EXPECT_EQ(state.title, u"\u4E2D");
+}
+
+TEST_F(FileDispatchTest, StartupOpensTheCommandLineFileOrTheLastOne) {
+  WriteBytes(dir / "a.ov2", Ov2Of({"Uno"}));
+  WriteBytes(dir / "b.ov2", Ov2Of({"Dos"}));
+  std::filesystem::create_directory(dir / "folder.ov2");
+  state.recent.Assign({dir.U("folder.ov2"), dir.U("b.ov2")});
+  EXPECT_FALSE(files.OpenAtStartup(dir.U("missing.ov2"), true));  // the last one is a folder
+  state.recent.Assign({dir.U("b.ov2")});
+  EXPECT_FALSE(files.OpenAtStartup(u"", false));
+  EXPECT_TRUE(files.OpenAtStartup(dir.U("a.ov2"), true));
+  EXPECT_EQ(state.title, u"a");
+  state.recent.Assign({dir.U("b.ov2")});
+  EXPECT_TRUE(files.OpenAtStartup(dir.U("missing.ov2"), true));
+  EXPECT_EQ(state.title, u"b");
+  EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(FileDispatchTest, DroppedFiles) {
