@@ -17,5 +17,5 @@ work="$build/corpus-$target"
 mkdir -p "$work" "$build/artifacts"
 # New inputs go to the work folder; the committed corpus stays small.
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$build/fuzz_$target" "$work" "$corpus" -max_total_time="$seconds" -jobs=1 -workers=1 \
+  "$build/fuzz/fuzz_$target" "$work" "$corpus" -max_total_time="$seconds" -jobs=1 -workers=1 \
   -max_len=4096 -artifact_prefix="$build/artifacts/" -print_final_stats=1

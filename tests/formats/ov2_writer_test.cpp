@@ -370,6 +370,7 @@ TEST(Ov2Write, OptimisedLayoutMatchesItsRulesOnRandomFiles) {
       {"the world", 0, 0, 8900000, 200, false},
       {"points outside the world too", 0, 0, 8900000, 150, true},
       {"a few points", 100000, 100000, 15000, 5, false},
+      {"around zero, and far outside", 0, 0, 30000, 120, true},
   };
   for (const Spread& sp : spreads) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
