@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "ov2_test_support.h"
 
 namespace quill::test {
@@ -66,7 +68,7 @@ TEST(Ov2Interop, GpsBabelReadsOurFilesBack) {
     expected.push_back(buf);
   }
   std::sort(expected.begin(), expected.end());
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quill_ov2_interop";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quill_ov2_interop_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (bool optimise : {false, true}) {
     for (bool mark : {false, true}) {
