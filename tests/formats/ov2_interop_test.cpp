@@ -10,7 +10,7 @@
 
 #include "ov2_test_support.h"
 
-namespace quill::test {
+namespace quill::ov2_test {
 namespace {
 
 std::string DumpRows(const Document& doc) {
@@ -88,4 +88,4 @@ TEST(Ov2Interop, GpsBabelReadsOurFilesBack) {
 }
 
 }  // namespace
-}  // namespace quill::test
+}  // namespace quill::ov2_test

@@ -10,7 +10,7 @@
 #include "formats/tomtom_code.h"
 #include "ov2_test_support.h"
 
-namespace quill::test {
+namespace quill::ov2_test {
 namespace {
 
 std::u16string E5Text(std::int64_t v) {
@@ -393,4 +393,4 @@ TEST(Ov2Write, OptimisedLayoutMatchesItsRulesOnRandomFiles) {
 }
 
 }  // namespace
-}  // namespace quill::test
+}  // namespace quill::ov2_test
