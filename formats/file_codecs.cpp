@@ -2,8 +2,18 @@
 
 #include <span>
 
+#include "formats/favourites_reader.h"
+#include "formats/gpi_reader.h"
+#include "formats/gpx_reader.h"
+#include "formats/gpx_writer.h"
+#include "formats/kml_reader.h"
+#include "formats/kml_writer.h"
 #include "formats/ov2_reader.h"
 #include "formats/ov2_writer.h"
+#include "formats/phonebook_reader.h"
+#include "formats/phonebook_writer.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 #include "formats/row_rules.h"
 #include "formats/safe_file.h"
 
@@ -30,7 +40,24 @@ int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::
   switch (ctx.file_type_index) {
     case kTypeOv2:
       return ReadOv2(load, data);
+    case kTypeFavourites:
+      return ReadFavourites(load, data, ctx.include_home, ctx.file_type_index);
+    case kTypePhonebook:
+      return ReadPhonebook(load, data);
+    case kTypeKml:
+      return ReadKml(load, data);
+    case kTypeGpx:
+      return ReadGpx(load, data);
+    case kTypeGpi:
+      return ReadGpi(load, data);
     default:
+      if (ctx.file_type_index == kTypeTabText ||
+          (ctx.file_type_index >= kTypeTabAnsi && ctx.file_type_index <= kTypeTabAnsi + 2)) {
+        return ReadTabText(load, data, ctx.file_type_index);
+      }
+      if (ctx.file_type_index >= kTypeCsv && ctx.file_type_index < kTypeTabAnsi) {
+        return ReadCommaText(load, data, ctx.file_type_index);
+      }
       return kMsgUnknownContent;
   }
 }
@@ -44,7 +71,19 @@ int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx)
       options.progress = ctx.progress;
       return WriteOv2(doc, ctx.mode, out, options);
     }
+    case kTypePhonebook:
+      return WritePhonebook(doc, ctx.mode, out, ctx.progress);
+    case kTypeKml:
+      return WriteKml(doc, ctx.mode, out, ctx.progress);
+    case kTypeGpx:
+      return WriteGpx(doc, ctx.mode, out, ctx.progress);
     default:
+      if (ctx.file_type_index >= kTypeCsvAnsi && ctx.file_type_index < kTypeTabAnsi) {
+        return WriteCommaText(doc, ctx.mode, out, ctx.file_type_index, ctx.progress);
+      }
+      if (ctx.file_type_index >= kTypeTabAnsi) {
+        return WriteTabText(doc, ctx.mode, out, ctx.file_type_index, ctx.progress);
+      }
       return kMsgCannotSave;
   }
 }
