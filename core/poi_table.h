@@ -88,6 +88,7 @@ class PoiTable {
   void MoveGap(std::size_t position);
   void CloseGap();  // makes rows_[0, RowCount()) contiguous
   void GrowGap(std::size_t at_least);
+  bool ResizeInPlace(Row& r, int column, std::u16string_view text);
 
   // rows_[gap_begin_, gap_end_) is free space; every other slot is a row.
   std::vector<Row> rows_;
