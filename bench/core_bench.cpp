@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/document.h"
 #include "core/row_operations.h"
@@ -40,16 +42,29 @@ std::u16string Widen(const char* s) {
 }
 
 // A typical row: a 25-character name, two coordinates, a phone on one row in three.
+// The texts are made outside the row operations' cost as far as possible: names by
+// writing digits into one buffer, coordinates from small prepared pools.
 void AppendTypicalRows(Document& doc, int rows) {
+  static const auto pool = [] {
+    std::vector<std::u16string> lng, lat;
+    char buf[32];
+    for (int i = 0; i < 1000; ++i) {
+      std::snprintf(buf, sizeof buf, "%.5f", -3.70379 + i * 0.00731);
+      lng.push_back(Widen(buf));
+      std::snprintf(buf, sizeof buf, "%.5f", 40.41678 - i * 0.00417);
+      lat.push_back(Widen(buf));
+    }
+    return std::make_pair(lng, lat);
+  }();
   doc.journal.SetState(JournalState::Replaying);
-  char buf[64];
+  std::u16string name = u"Gasolinera Repsol 0000000";
   for (int i = 0; i < rows; ++i) {
-    std::snprintf(buf, sizeof buf, "Gasolinera Repsol %07d", static_cast<int>((static_cast<long long>(i) * 7919) % kRows));
-    const int row = InsertPoiRow(doc, kAppendRow, Widen(buf), false);
-    std::snprintf(buf, sizeof buf, "%.5f", -3.70379 + (i % 1000) * 0.001);
-    SetCoordinateCell(doc, kColLng, Widen(buf), row, true);
-    std::snprintf(buf, sizeof buf, "%.5f", 40.41678 + (i % 777) * 0.001);
-    SetCoordinateCell(doc, kColLat, Widen(buf), row, true);
+    // Scattered numbers, so that a sort by name has work to do.
+    unsigned n = static_cast<unsigned>((static_cast<unsigned long long>(i) * 7919u) % 10000000u);
+    for (std::size_t k = name.size(); k-- > name.size() - 7; n /= 10) name[k] = static_cast<char16_t>(u'0' + n % 10);
+    const int row = InsertPoiRow(doc, kAppendRow, name, false);
+    SetCoordinateCell(doc, kColLng, pool.first[i % 1000], row, true);
+    SetCoordinateCell(doc, kColLat, pool.second[(i * 7) % 1000], row, true);
     if (i % 3 == 0) SetPhoneCell(doc, u"+34 912 345 678", row);
   }
 }

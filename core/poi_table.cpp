@@ -142,6 +142,26 @@ bool PoiTable::ResizeInPlace(Row& r, int column, std::u16string_view text) {
   return true;
 }
 
+RowCells::~RowCells() { std::free(data_); }
+RowCells::RowCells(RowCells&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+RowCells& RowCells::operator=(RowCells&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = other.data_;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+std::u16string RowCells::Cell(int column) const {
+  std::u16string out;
+  if (column < 0 || column >= kColumnCount) return out;
+  const CellSource s = SourceOf(data_, column);
+  out.resize(s.length);
+  for (std::size_t i = 0; i < s.length; ++i) out[i] = s.Unit(i);
+  return out;
+}
+
 PoiTable::PoiTable() = default;
 PoiTable::~PoiTable() { Clear(); }
 PoiTable::PoiTable(PoiTable&& o) noexcept
@@ -339,6 +359,26 @@ void PoiTable::RemoveRow(int row) {
   ++gap_end_;
   if (focused_ == row) focused_ = -1;
   else if (focused_ > row) --focused_;
+}
+
+RowCells PoiTable::ExtractRow(int row) {
+  RowCells cells;
+  if (row < 0 || row >= RowCount()) return cells;
+  Row& r = At(row);
+  block_bytes_ -= UsableSize(r.data);
+  cells.data_ = r.data;
+  r.data = nullptr;
+  RemoveRow(row);
+  return cells;
+}
+
+int PoiTable::InsertRow(int position, RowCells&& cells) {
+  const int row = InsertRows(position, 1);
+  Row& r = At(row);
+  r.data = cells.data_;
+  cells.data_ = nullptr;
+  block_bytes_ += UsableSize(r.data);
+  return row;
 }
 
 void PoiTable::RemoveRows(const std::vector<int>& ascending_indexes) {

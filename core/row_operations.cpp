@@ -107,10 +107,7 @@ std::size_t CleanName(std::u16string& text) {
   return CleanText(text);
 }
 
-// Whether `text` is already what the decimal form would show for it: "%.5f" shape
-// (no leading zero, no negative zero) within the axis's range. Readers mostly pass
-// such texts, and skipping the parse and print halves their load time.
-bool IsShownDecimal(const DisplaySettings& s, std::u16string_view text, int column) {
+bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int column) {
   if (s.dms_format || s.compass_direction) return false;
   std::size_t i = text.size() > 0 && text[0] == u'-' ? 1 : 0;
   const std::size_t int_begin = i;
@@ -131,7 +128,7 @@ bool IsShownDecimal(const DisplaySettings& s, std::u16string_view text, int colu
 
 void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int row, bool clear) {
   if (column != kColLng && column != kColLat) return;
-  if (IsShownDecimal(doc.display, text, column)) {
+  if (IsShownDecimalText(doc.display, text, column)) {
     SetPoiCell(doc, row, column, text);
     return;
   }
@@ -227,11 +224,11 @@ void DeletePoiRow(Document& doc, int row) {
   } else if (row < doc.base_row) {
     --doc.base_row;
   }
-  if (state != JournalState::Replaying && state != JournalState::PendingInsert) {
-    if (UndoNode* node = RecordCommandChange(doc, UndoKind::DeleteRow, row, flag))
-      for (int c = 0; c < kDataColumnCount; ++c) doc.table.ReadCell(row, c, node->saved_cells[c]);
-  }
-  doc.table.RemoveRow(row);
+  UndoNode* node = nullptr;
+  if (state != JournalState::Replaying && state != JournalState::PendingInsert)
+    node = RecordCommandChange(doc, UndoKind::DeleteRow, row, flag);
+  if (node) node->saved_row = doc.table.ExtractRow(row);
+  else doc.table.RemoveRow(row);
   doc.notify().RowRemoved(row);
   doc.notify().RowsRemovedFromView(row);
 }

@@ -223,7 +223,7 @@ TEST_F(RowOpsTest, DeleteTellsTheMapFirstAndMovesTheBaseRow) {
   DeletePoiRow(doc, 0);
   EXPECT_EQ(doc.base_row, 1);
   EXPECT_EQ(seen.events, (std::vector<std::string>{"before 0", "removed 0", "view-removed 0"}));
-  EXPECT_EQ(doc.journal.CurrentHead()->saved_cells[kColName], u"a");
+  EXPECT_EQ(doc.journal.CurrentHead()->saved_row.Cell(kColName), u"a");
   EXPECT_EQ(doc.journal.CurrentHead()->base_flag, 0);
 
   doc.base_is_temporary = true;
