@@ -1,7 +1,21 @@
-// quillmap-cli: the headless side of Quillmap on the same format code.
+// quillmap-cli: the headless side of Quillmap on the same file road as the editor.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/document.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "core/string_table.h"
+#include "core/text.h"
+#include "device/batch_conversion.h"
+#include "formats/file_dispatch.h"
+#include "formats/file_types.h"
+#include "formats/ov2_mark.h"
+
+namespace quill {
 namespace {
 
 const char kUsage[] =
@@ -11,15 +25,217 @@ const char kUsage[] =
     "  dump FILE                 the rows of FILE, one per line, tab-separated\n"
     "  info FILE                 kind, row count, compact flag and mark of FILE\n"
     "  convert [OPTIONS] IN OUT  read IN as Open does and write OUT as Save As does\n"
-    "  batch [OPTIONS] FOLDER    convert every POI file of FOLDER\n";
+    "  batch [OPTIONS] FOLDER    convert every POI file of FOLDER\n"
+    "\n"
+    "options:\n"
+    "  --settings FILE           settings file to follow (default: built-in defaults)\n"
+    "  --include-home            MapSettings.cfg: home and recent destinations too\n"
+    "  --plain | --optimise      OV2 layout (convert)\n"
+    "  --mark                    write the program's mark (convert)\n"
+    "  --encoding ansi|unicode|utf8  text files (convert, batch --to)\n"
+    "  --phonebook               write a TomTom phonebook (convert)\n"
+    "  --to-ov2 | --to kml|gpx|csv|asc|poi|txt   direction of batch\n"
+    "  --overwrite               batch replaces existing targets\n";
+
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "quillmap-cli: %s\n%s", problem, kUsage);
+  return 2;
+}
+
+std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// Messages go to the terminal; questions get the answers a script wants.
+class CliPrompter : public Prompter {
+ public:
+  bool overwrite = false;
+  std::FILE* notices = stderr;
+
+  Answer Ask(int id, std::u16string_view arg, Buttons buttons, MessageIcon icon) override {
+    switch (buttons) {
+      case Buttons::DuplicateName:
+        return Answer::YesToAll;  // keep every duplicate
+      case Buttons::YesNoAllCancel:
+        return overwrite ? Answer::YesToAll : Answer::NoToAll;
+      default:
+        break;
+    }
+    std::FILE* out = icon == MessageIcon::Information ? notices : stderr;
+    std::fprintf(out, "%s\n", Utf8(FormatMessage(id, {arg})).c_str());
+    // A read-only target is not made writable behind the user's back.
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+};
+
+struct Options {
+  std::vector<std::string> args;
+  std::string settings;
+  bool include_home = false;
+  int optimise = -1;  // -1: as the settings say
+  bool mark = false;
+  SaveEncoding encoding = SaveEncoding::Ansi;
+  bool phonebook = false;
+  bool to_ov2 = false;
+  std::string to;
+  bool overwrite = false;
+};
+
+bool ParseEncoding(std::string_view name, SaveEncoding* out) {
+  if (name == "ansi") *out = SaveEncoding::Ansi;
+  else if (name == "unicode") *out = SaveEncoding::Unicode;
+  else if (name == "utf8") *out = SaveEncoding::Utf8;
+  else return false;
+  return true;
+}
+
+// Parses options anywhere on the line; nullptr or the problem.
+const char* ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 2; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--settings") {
+      const char* v = value();
+      if (!v) return "--settings needs a file";
+      o.settings = v;
+    } else if (a == "--include-home") {
+      o.include_home = true;
+    } else if (a == "--plain") {
+      o.optimise = 0;
+    } else if (a == "--optimise" || a == "--optimize") {
+      o.optimise = 1;
+    } else if (a == "--mark") {
+      o.mark = true;
+    } else if (a == "--encoding") {
+      const char* v = value();
+      if (!v || !ParseEncoding(v, &o.encoding)) return "--encoding takes ansi, unicode or utf8";
+    } else if (a == "--phonebook") {
+      o.phonebook = true;
+    } else if (a == "--to-ov2") {
+      o.to_ov2 = true;
+    } else if (a == "--to") {
+      const char* v = value();
+      if (!v) return "--to needs a format";
+      o.to = v;
+    } else if (a == "--overwrite") {
+      o.overwrite = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return "unknown option";
+    } else {
+      o.args.emplace_back(a);
+    }
+  }
+  return nullptr;
+}
+
+// The document, its file state and the dispatch, set up as the settings say.
+struct Session {
+  explicit Session(const Options& o) {
+    Settings settings = o.settings.empty() ? Settings{} : LoadSettingsFile(o.settings);
+    doc.display = DisplaySettingsFrom(settings);
+    options = FileOptionsFrom(settings);
+    // Nothing the tool writes goes into the user's recent files.
+    options.recent_file = false;
+    if (o.optimise >= 0) options.optimise_poi = o.optimise == 1;
+    if (o.mark) options.signal_mark = true;
+    prompter.overwrite = o.overwrite;
+    state.favourites_include_home = o.include_home;
+  }
+
+  // Reads a file as Open does; MapSettings.cfg is read for its favourites.
+  bool Open(const std::string& path) {
+    std::u16string u = Utf8ToUtf16(path);
+    int type = EqualsNoCase(FileNameOf(u), u"MapSettings.cfg") ? kTypeFavourites : TypeFromExtension(u);
+    return files.LoadOrSave(LoadMode::Open, u, type);
+  }
+
+  Document doc;
+  OpenFileState state;
+  FileOptions options;
+  CliPrompter prompter;
+  FileDispatch files{doc, state, options, {&prompter, nullptr, nullptr, nullptr}};
+};
+
+int Dump(const Options& o) {
+  if (o.args.size() != 1) return Usage("dump takes one file");
+  Session s(o);
+  if (!s.Open(o.args[0])) return 1;
+  std::string out;
+  for (int r = 0; r < s.doc.table.RowCount(); ++r) {
+    for (int c = 0; c < kDataColumnCount; ++c) {
+      if (c) out += '\t';
+      out += Utf8(s.doc.table.GetCell(r, c));
+    }
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
+int Info(const Options& o) {
+  if (o.args.size() != 1) return Usage("info takes one file");
+  Session s(o);
+  if (!s.Open(o.args[0])) return 1;
+  const char* marks[] = {"none", "program", "camera", "other"};
+  std::printf("kind: %d\nrows: %d\ncompact: %d\nmark: %s\n", static_cast<int>(s.doc.kind), s.doc.table.RowCount(),
+              s.doc.compact_records ? 1 : 0, marks[static_cast<int>(KindOfMark(s.doc.mark_record))]);
+  return 0;
+}
+
+int Convert(const Options& o) {
+  if (o.args.size() != 2) return Usage("convert takes an input and an output file");
+  Session s(o);
+  if (!s.Open(o.args[0])) return 1;
+  FileChoice out = SaveTypeFromExtension(Utf8ToUtf16(o.args[1]), o.encoding, o.phonebook);
+  int type = out.file_type_index;
+  return s.files.LoadOrSave(LoadMode::Save, out.path, type) ? 0 : 1;
+}
+
+class SilentStatus : public StatusSink {
+ public:
+  void ShowStatusText(std::u16string_view) override {}
+  void ShowProgressBar(int) override {}
+  void ShowBusyBar() override {}
+  void RefreshNow() override {}
+  bool PumpMessages(bool) override { return false; }
+};
+
+int Batch(const Options& o) {
+  if (o.args.size() != 1) return Usage("batch takes one folder");
+  if (o.to_ov2 == !o.to.empty()) return Usage("batch needs --to-ov2 or --to FORMAT");
+  BatchRequest request;
+  request.folder = Utf8ToUtf16(o.args[0]);
+  request.to_ov2 = o.to_ov2;
+  if (!o.to_ov2) {
+    static const char* const kFormats[] = {"kml", "gpx", "csv", "asc", "poi", "txt"};
+    int format = -1;
+    for (int i = 0; i < 6; ++i)
+      if (o.to == kFormats[i]) format = i;
+    if (format < 0) return Usage("--to takes kml, gpx, csv, asc, poi or txt");
+    request.target_index = format < 2 ? format : 2 + (format - 2) * 3 + static_cast<int>(o.encoding);
+  }
+  Session s(o);
+  s.prompter.notices = stdout;
+  SilentStatus status;
+  BatchResult result = ConvertFolder(request, s.doc.display, s.options, s.prompter, status);
+  return result.end == BatchEnd::Failed ? 1 : 0;
+}
 
 }  // namespace
+}  // namespace quill
 
 int main(int argc, char** argv) {
+  using namespace quill;
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
   }
+  Options options;
+  if (const char* problem = ParseOptions(argc, argv, options)) return Usage(problem);
+  std::string_view command = argv[1];
+  if (command == "dump") return Dump(options);
+  if (command == "info") return Info(options);
+  if (command == "convert") return Convert(options);
+  if (command == "batch") return Batch(options);
   std::fprintf(stderr, "quillmap-cli: unknown command '%s'\n%s", argv[1], kUsage);
   return 2;
 }

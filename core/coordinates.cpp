@@ -21,6 +21,18 @@ void AppendAscii(std::u16string& out, const char* s, int n) {
   for (int i = 0; i < n; ++i) out.push_back(static_cast<unsigned char>(s[i]));
 }
 
+// Decimal digits of v, zero-padded to at least `width`.
+void AppendUnsigned(std::u16string& out, unsigned long long v, int width) {
+  char16_t tmp[24];
+  int n = 0;
+  do {
+    tmp[n++] = char16_t(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n < width) tmp[n++] = u'0';
+  while (n) out.push_back(tmp[--n]);
+}
+
 // Round half away from zero, in doubles so that huge or odd values stay defined.
 double RoundAway(double x) { return x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
 
@@ -51,51 +63,53 @@ std::u16string_view SplitCompassLetter(std::u16string_view text, bool* negative)
 }  // namespace
 
 double ParseDecimalPrefix(std::u16string_view text, std::size_t* consumed) {
-  std::size_t i = 0;
   const std::size_t n = text.size();
+  std::size_t i = 0;
   while (i < n && IsBlank(text[i])) ++i;
-  // Only ASCII takes part in a number; gather it into a small buffer without the
-  // '+' that from_chars refuses.
-  char buf[64];
-  std::string big;
-  std::size_t len = 0;
-  auto put = [&](char16_t c) {
-    if (len < sizeof buf) {
-      buf[len] = static_cast<char>(c);
-    } else {
-      if (big.empty()) big.assign(buf, len);
-      big.push_back(static_cast<char>(c));
-    }
-    ++len;
-  };
-  std::size_t j = i;
-  if (j < n && (text[j] == u'+' || text[j] == u'-')) {
-    if (text[j] == u'-') put(u'-');
-    ++j;
-  }
-  std::size_t digits = 0;
-  while (j < n && IsDigit(text[j])) { put(text[j++]); ++digits; }
+  const bool negative = i < n && text[i] == u'-';
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+  const std::size_t number = i;  // where from_chars would start (no '+')
+  // The digits also as one integer with the count of decimals, for the exact short
+  // cut below.
+  std::size_t j = i, digits = 0, decimals = 0;
+  std::uint64_t mantissa = 0;
+  for (; j < n && IsDigit(text[j]); ++j, ++digits)
+    if (digits < 15) mantissa = mantissa * 10 + (text[j] - u'0');
   if (j < n && text[j] == u'.') {
-    put(u'.');
-    ++j;
-    while (j < n && IsDigit(text[j])) { put(text[j++]); ++digits; }
+    for (++j; j < n && IsDigit(text[j]); ++j, ++digits, ++decimals)
+      if (digits < 15) mantissa = mantissa * 10 + (text[j] - u'0');
   }
   if (digits == 0) {
     if (consumed) *consumed = 0;
     return 0.0;
   }
+  bool exponent = false;
   if (j < n && (text[j] == u'e' || text[j] == u'E')) {
     std::size_t k = j + 1;
     if (k < n && (text[k] == u'+' || text[k] == u'-')) ++k;
     if (k < n && IsDigit(text[k])) {
-      put(u'e');
-      if (text[j + 1] == u'-') put(u'-');
-      j = k;
-      while (j < n && IsDigit(text[j])) put(text[j++]);
+      exponent = true;
+      for (j = k; j < n && IsDigit(text[j]);) ++j;
     }
   }
   if (consumed) *consumed = j;
-  const char* first = big.empty() ? buf : big.data();
+  // Up to 15 digits and 22 decimals both the integer and the power of ten are exact
+  // doubles, and one correctly rounded division gives the same value a full
+  // conversion would. This is the usual coordinate text.
+  if (!exponent && digits <= 15 && decimals <= 22) {
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double value = static_cast<double>(mantissa) / kPow10[decimals];
+    return negative ? -value : value;
+  }
+  // Everything from `number` to j is ASCII; from_chars wants no '+' sign.
+  std::string ascii;
+  ascii.reserve(j - number + 2);
+  if (negative) ascii.push_back('-');
+  for (std::size_t k = number; k < j; ++k) ascii.push_back(static_cast<char>(text[k]));
+  const char* first = ascii.data();
+  const std::size_t len = ascii.size();
   double value = 0.0;
   auto [ptr, ec] = std::from_chars(first, first + len, value);
   if (ec == std::errc::result_out_of_range) {
@@ -105,7 +119,7 @@ double ParseDecimalPrefix(std::u16string_view text, std::size_t* consumed) {
     const char* p = first + (first[0] == '-' ? 1 : 0);
     long long magnitude = 0;  // decimal exponent of the first significant digit, +1
     bool seen_point = false, significant = false;
-    for (; p < end && *p != 'e'; ++p) {
+    for (; p < end && *p != 'e' && *p != 'E'; ++p) {
       if (*p == '.') { seen_point = true; continue; }
       if (!significant && *p == '0') { if (seen_point) --magnitude; continue; }
       significant = true;
@@ -113,8 +127,9 @@ double ParseDecimalPrefix(std::u16string_view text, std::size_t* consumed) {
     }
     if (p < end) {
       long long exponent = 0;
-      bool neg_exp = ++p < end && *p == '-';
-      if (neg_exp) ++p;
+      ++p;
+      bool neg_exp = p < end && *p == '-';
+      if (p < end && (*p == '-' || *p == '+')) ++p;
       for (; p < end; ++p) exponent = exponent < 100000000 ? exponent * 10 + (*p - '0') : exponent;
       magnitude += neg_exp ? -exponent : exponent;
     }
@@ -125,9 +140,26 @@ double ParseDecimalPrefix(std::u16string_view text, std::size_t* consumed) {
 }
 
 std::u16string FormatDecimal5(double degrees) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%.5f", degrees);
   std::u16string out;
+  // Readers format two coordinates per row, so the usual case avoids printf. A value
+  // near a rounding tie, or out of the ordinary range, goes to printf, whose
+  // rounding is the rule.
+  if (std::fabs(degrees) < 1e9) {
+    double t = degrees * 100000;
+    double whole = std::floor(t);
+    double frac = t - whole;
+    if (std::fabs(frac - 0.5) > 1e-6) {
+      long long n = static_cast<long long>(frac > 0.5 ? whole + 1 : whole);
+      if (std::signbit(degrees)) out.push_back(u'-');
+      unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+      AppendUnsigned(out, u / 100000, 1);
+      out.push_back(u'.');
+      AppendUnsigned(out, u % 100000, 5);
+      return out;
+    }
+  }
+  char buf[400];
+  int n = std::snprintf(buf, sizeof buf, "%.5f", degrees);
   if (n > 0) AppendAscii(out, buf, n < int(sizeof buf) ? n : int(sizeof buf) - 1);
   return out;
 }
@@ -148,12 +180,16 @@ std::u16string FormatDms(double x) {
   v = (v - m) * 60;
   int s = int(v);
   int h = int((v - s) * 100);
-  char buf[64];
-  int len = std::snprintf(buf, sizeof buf, "%lld", d);
-  AppendAscii(out, buf, len);
+  // "%d° %02d' %02d.%02d" and the seconds mark.
+  AppendUnsigned(out, static_cast<unsigned long long>(d), 1);
   out.push_back(kDegreeSign);
-  len = std::snprintf(buf, sizeof buf, " %02d' %02d.%02d\"", m, s, h);
-  AppendAscii(out, buf, len);
+  out.push_back(u' ');
+  AppendUnsigned(out, static_cast<unsigned>(m), 2);
+  out.append(u"' ");
+  AppendUnsigned(out, static_cast<unsigned>(s), 2);
+  out.push_back(u'.');
+  AppendUnsigned(out, static_cast<unsigned>(h), 2);
+  out.push_back(u'"');
   return out;
 }
 

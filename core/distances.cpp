@@ -57,12 +57,85 @@ Point BasePointOf(const Document& doc) {
   return p;
 }
 
-void FitIfAuto(Document& doc, int column) {
-  if (doc.display.auto_column) doc.notify().FitColumn(column);
+// The Distancia texts, "%d    m", "%.1f  km", "%d    pi" and "%.1f  mi", built without
+// printf: a refresh formats one per row. Ties in "%.1f" go to printf, so the
+// rounding is exactly printf's.
+class DistanceText {
+ public:
+  std::u16string_view Format(const DisplaySettings& s, std::int32_t metres) {
+    len_ = 0;
+    if (s.metric_unit) {
+      if (metres < 1000) {
+        Integer(metres);
+        Ascii("    m");
+      } else {
+        std::int32_t q = metres / 100, r = metres % 100;
+        if (r == 50)
+          Printf("%.1f", metres / kMetresPerKm);
+        else
+          Tenths(r < 50 ? q : q + 1);
+        Ascii("  km");
+      }
+    } else if (metres <= 160) {
+      Integer(static_cast<long long>(metres * kFeetPerMetre));
+      Ascii("    pi");
+    } else {
+      double miles = metres / kMetresPerMile;
+      double t = miles * 10;
+      double whole = std::floor(t);
+      if (std::fabs(t - whole - 0.5) < 1e-6)
+        Printf("%.1f", miles);
+      else
+        Tenths(static_cast<long long>(t - whole > 0.5 ? whole + 1 : whole));
+      Ascii("  mi");
+    }
+    return std::u16string_view(buf_, len_);
+  }
+
+ private:
+  void Ascii(const char* s) {
+    while (*s && len_ < kSize) buf_[len_++] = static_cast<unsigned char>(*s++);
+  }
+  void Integer(long long v) {
+    char tmp[24];
+    int n = 0;
+    bool negative = v < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+      tmp[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (negative && len_ < kSize) buf_[len_++] = u'-';
+    while (n && len_ < kSize) buf_[len_++] = static_cast<unsigned char>(tmp[--n]);
+  }
+  void Tenths(long long tenths) {
+    Integer(tenths / 10);
+    Ascii(".");
+    Integer(tenths % 10);
+  }
+  void Printf(const char* format, double v) {
+    char tmp[48];
+    int n = std::snprintf(tmp, sizeof tmp, format, v);
+    if (n > 0) {
+      tmp[sizeof tmp - 1] = 0;
+      Ascii(tmp);
+    }
+  }
+
+  static constexpr std::size_t kSize = 48;
+  char16_t buf_[kSize];
+  std::size_t len_ = 0;
+};
+
+// Writes a cell only when its text changes: rewriting a row's block costs more than
+// comparing.
+void SetDistanceText(PoiTable& table, int row, std::u16string_view text) {
+  if (text.empty() ? !table.CellEmpty(row, kColDistance) : !table.CellEquals(row, kColDistance, text))
+    table.SetCell(row, kColDistance, text);
 }
 
-void AppendAscii(std::u16string& out, const char* s, int n) {
-  for (int i = 0; i < n; ++i) out.push_back(static_cast<unsigned char>(s[i]));
+void FitIfAuto(Document& doc, int column) {
+  if (doc.display.auto_column) doc.notify().FitColumn(column);
 }
 
 // Rewrites every coordinate cell in the current form, without recording anything.
@@ -92,18 +165,8 @@ std::int32_t DistanceBetweenRows(const Document& doc, int a, int b) {
 }
 
 std::u16string FormatDistance(const DisplaySettings& s, std::int32_t metres) {
-  char buf[48];
-  int n;
-  if (s.metric_unit) {
-    n = metres < 1000 ? std::snprintf(buf, sizeof buf, "%d    m", metres)
-                      : std::snprintf(buf, sizeof buf, "%.1f  km", metres / kMetresPerKm);
-  } else {
-    n = metres <= 160 ? std::snprintf(buf, sizeof buf, "%d    pi", static_cast<int>(metres * kFeetPerMetre))
-                      : std::snprintf(buf, sizeof buf, "%.1f  mi", metres / kMetresPerMile);
-  }
-  std::u16string out;
-  if (n > 0) AppendAscii(out, buf, n < int(sizeof buf) ? n : int(sizeof buf) - 1);
-  return out;
+  DistanceText text;
+  return std::u16string(text.Format(s, metres));
 }
 
 void SetBaseRow(Document& doc, int row, bool status) {
@@ -134,6 +197,7 @@ void RefreshDistances(Document& doc, int row, bool status) {
   const bool adjacent = doc.display.adjacent_distances;
 
   std::u16string scratch;
+  DistanceText text;
   // The previous row's point, carried along so adjacent mode reads each row once.
   Point prev, cur;
   bool prev_ok = false;
@@ -143,20 +207,19 @@ void RefreshDistances(Document& doc, int row, bool status) {
     bool cur_ok = have_base && ReadPoint(table, r, scratch, cur);
     if (have_base && r == doc.base_row) {
       table.SetDistance(r, BaseRowMark);
-      table.SetCell(r, kColDistance, {});
+      SetDistanceText(table, r, {});
     } else if (!cur_ok) {
       table.SetDistance(r, DistanceUnknown);
-      table.SetCell(r, kColDistance, {});
+      SetDistanceText(table, r, {});
     } else {
       std::int32_t d = Metres(base, cur);
       table.SetDistance(r, d);
-      if (!adjacent) {
-        table.SetCell(r, kColDistance, FormatDistance(doc.display, d));
-      } else if (r == 0 || !prev_ok) {
-        table.SetCell(r, kColDistance, {});
-      } else {
-        table.SetCell(r, kColDistance, FormatDistance(doc.display, Metres(cur, prev)));
-      }
+      if (!adjacent)
+        SetDistanceText(table, r, text.Format(doc.display, d));
+      else if (r == 0 || !prev_ok)
+        SetDistanceText(table, r, {});
+      else
+        SetDistanceText(table, r, text.Format(doc.display, Metres(cur, prev)));
     }
     prev = cur;
     prev_ok = cur_ok;
@@ -193,7 +256,7 @@ void SwitchDistanceColumn(Document& doc, bool on, int base_row) {
   const int rows = table.RowCount();
   for (int r = 0; r < rows; ++r) {
     table.SetDistance(r, DistanceUnknown);
-    if (!table.CellEmpty(r, kColDistance)) table.SetCell(r, kColDistance, {});
+    SetDistanceText(table, r, {});
   }
   if (rows > 0 && table.SelectedCount() == 0) table.SetSelected(0, true);
   doc.notify().RedrawAll();

@@ -25,6 +25,20 @@ std::optional<std::string> Normalised(std::string url) {
   return url;
 }
 
+// Whether a URL names this machine: 127.0.0.0/8, localhost or [::1].
+bool IsLoopbackUrl(std::string_view url) {
+  std::size_t scheme = url.find("://");
+  std::string_view rest = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
+  std::size_t at = rest.find('@');
+  if (at != std::string_view::npos && at < rest.find('/')) rest = rest.substr(at + 1);
+  if (rest.substr(0, 5) == "[::1]") return rest.size() == 5 || rest[5] == ':' || rest[5] == '/';
+  std::size_t end = rest.find_first_of(":/?#");
+  std::string_view host = rest.substr(0, end);
+  if (host == "localhost") return true;
+  if (host.substr(0, 4) != "127.") return false;
+  return host.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
 }  // namespace
 
 const EndpointInfo& EndpointInfoOf(Endpoint endpoint) { return kEndpoints[static_cast<int>(endpoint)]; }
@@ -36,8 +50,11 @@ bool OfflineMode() {
 
 std::optional<std::string> ResolveEndpoint(Endpoint endpoint, const Profile& settings) {
   const EndpointInfo& info = EndpointInfoOf(endpoint);
-  if (const char* env = std::getenv(info.env); env && *env) return Normalised(env);
-  if (OfflineMode()) return std::nullopt;
+  const bool offline = OfflineMode();
+  // Offline, only an endpoint on this machine (a test's own server) is reached.
+  if (const char* env = std::getenv(info.env); env && *env)
+    return offline && !IsLoopbackUrl(env) ? std::nullopt : Normalised(env);
+  if (offline) return std::nullopt;
   std::u16string set = settings.GetString(u"Endpoints", info.key, u"");
   if (!set.empty()) return Normalised(Utf16ToUtf8(set));
   if (!info.default_url) return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
 // The network endpoints the program talks to. Each comes from its environment
 // variable, else from section Endpoints of the settings file, else from the built-in
-// default. QUILLMAP_OFFLINE=1 turns off everything not named by an environment
-// variable, so tests reach only the servers they start themselves.
+// default. QUILLMAP_OFFLINE=1 turns off everything but an environment variable that
+// names this machine (127.0.0.0/8, localhost, [::1]), so tests reach only the servers
+// they start themselves.
 #include <optional>
 #include <string>
 

@@ -83,6 +83,13 @@ Settings LoadSettings(const Profile& p) {
   s.window.height = FindInt(p, kWindow, u"Height");
   s.window.show = FindInt(p, kWindow, u"Show");
   s.window.ie_pane = FindInt(p, kWindow, u"IE Pane");
+
+  s.toolbar_button = ReadToolbarButtons(p);
+  s.last_notify = ReadLastNotify(p);
+  s.base_points_size = ReadBasePointsSize(p);
+  s.check_poi = ReadCheckPoiGeometry(p);
+  s.open_device_size = ReadOpenDeviceSize(p);
+  s.dump_device = ReadDumpDeviceSettings(p);
   return s;
 }
 
@@ -194,7 +201,7 @@ void WriteCustomColours(Profile& p, const std::array<std::uint32_t, kCustomColou
 
 void WriteToolbarBkgnd(Profile& p, std::uint32_t colour) { p.WriteInt(kOptions, kToolbarBkgndKey, colour); }
 
-void WriteProfileSection(Profile& p, const ProfileCredits& c) {
+void WriteProfile(Profile& p, const ProfileCredits& c) {
   p.WriteString(kProfileSection, u"Product", c.product);
   p.WriteString(kProfileSection, u"Version", c.version);
   p.WriteString(kProfileSection, u"Company", c.company);

@@ -53,6 +53,35 @@ struct FontSettings {
   bool use_background = false;
 };
 
+// The dialogs' sections; a size below its minimum reads as the minimum, which is also
+// the default.
+inline constexpr int kBasePointsMinSize = 360;
+inline constexpr int kCheckPoiMinWidth = 320;
+inline constexpr int kCheckPoiMinHeight = 240;
+inline constexpr int kOpenDeviceMinWidth = 480;
+inline constexpr int kOpenDeviceMinHeight = 360;
+
+struct DialogSize {
+  int width = 0, height = 0;
+};
+
+struct CheckPoiGeometry {
+  std::optional<int> left, top;  // missing: centred on the work area
+  int width = kCheckPoiMinWidth, height = kCheckPoiMinHeight;
+};
+
+struct DumpDeviceSettings {
+  std::u16string dest_folder;
+  bool append_timestamp = false;
+  bool specify_size = false;
+  bool image_pixel = true;  // size in pixels, else in percent
+  int image_width = 480;    // 480 pixels or 100 percent by default
+  int image_height = 272;   // 272 pixels or 100 percent by default
+  bool keep_ratio = false;
+  int rotate_image = 0;     // 0 to 3
+  int image_format = 0;     // 0 to 4
+};
+
 struct Settings {
   // Section Options: the option flags in table order (each 0 or 1), then the
   // recent-file count, the backup interval and the map language.
@@ -69,11 +98,24 @@ struct Settings {
   int toolbar_spacing = 0;
   std::vector<std::u16string> recent_files;  // most recent first, at most file_count
 
+  // Read when the toolbar is built, written when it changes (ReadToolbarButtons).
+  std::optional<std::u16string> toolbar_button;
+
   // Section Base Points: the chosen personal-list entry, 1 to 100.
   int insert_list = 1;
 
   WindowSettings window;
   FontSettings font;
+
+  // Section Profile: Last Notify. The other keys are only written (WriteProfile).
+  std::uint32_t last_notify = 0;
+
+  // The dialogs' own sections, as they were at start; each dialog reads and writes its
+  // section itself when it opens and closes.
+  DialogSize base_points_size{kBasePointsMinSize, kBasePointsMinSize};
+  CheckPoiGeometry check_poi;
+  DialogSize open_device_size{kOpenDeviceMinWidth, kOpenDeviceMinHeight};
+  DumpDeviceSettings dump_device;
 
   bool option(OptionFlag f) const { return options[f] != 0; }
   void set_option(OptionFlag f, bool on) { options[f] = on ? 1 : 0; }
@@ -81,8 +123,9 @@ struct Settings {
 
 // Reads what the main window needs at creation: the option table, File Count, Backup
 // Interval, Google Maps Lang, Toolbar Bkgnd, Insert List, the Font keys, Toolbar
-// Spacing, Adjacent Distance, the recent files (when Recent File is on) and the
-// Window keys. Out-of-range values fall back as each key's rule says.
+// Spacing, Adjacent Distance, the recent files (when Recent File is on), and the
+// Window, Toolbar Button, Last Notify and dialog keys. Out-of-range values fall back as
+// each key's rule says.
 Settings LoadSettings(const Profile& profile);
 // Writes at exit: the option flags, Adjacent Distance, File Count and the recent files
 // only with Recent File on, Backup Interval only with Backup File on, the Window keys,
@@ -128,46 +171,19 @@ void WriteToolbarBkgnd(Profile& profile, std::uint32_t colour);
 struct ProfileCredits {
   std::u16string product, version, company, written_by, translated_by;
 };
-void WriteProfileSection(Profile& profile, const ProfileCredits& credits);
+void WriteProfile(Profile& profile, const ProfileCredits& credits);
 // Last Notify: seconds of the last update notice, default 0.
 std::uint32_t ReadLastNotify(const Profile& profile);
 void WriteLastNotify(Profile& profile, std::uint32_t seconds);
 
-// Dialog sections. Each dialog reads its section when it opens and writes it when it
-// closes; sizes below the minimum read as the minimum.
-struct DialogSize {
-  int width = 0, height = 0;
-};
-inline constexpr int kBasePointsMinSize = 360;
+// Each dialog reads its section when it opens and writes it when it closes.
 DialogSize ReadBasePointsSize(const Profile& profile);
 void WriteBasePointsSize(Profile& profile, DialogSize size);
 void WriteInsertList(Profile& profile, int insert_list);
-
-struct CheckPoiGeometry {
-  std::optional<int> left, top;  // missing: centred on the work area
-  int width = 320, height = 240;
-};
-inline constexpr int kCheckPoiMinWidth = 320;
-inline constexpr int kCheckPoiMinHeight = 240;
 CheckPoiGeometry ReadCheckPoiGeometry(const Profile& profile);
 void WriteCheckPoiGeometry(Profile& profile, int left, int top, int width, int height);
-
-inline constexpr int kOpenDeviceMinWidth = 480;
-inline constexpr int kOpenDeviceMinHeight = 360;
 DialogSize ReadOpenDeviceSize(const Profile& profile);
 void WriteOpenDeviceSize(Profile& profile, DialogSize size);
-
-struct DumpDeviceSettings {
-  std::u16string dest_folder;
-  bool append_timestamp = false;
-  bool specify_size = false;
-  bool image_pixel = true;  // size in pixels, else in percent
-  int image_width = 480;    // 480 pixels or 100 percent by default
-  int image_height = 272;   // 272 pixels or 100 percent by default
-  bool keep_ratio = false;
-  int rotate_image = 0;     // 0 to 3
-  int image_format = 0;     // 0 to 4
-};
 DumpDeviceSettings ReadDumpDeviceSettings(const Profile& profile);
 void WriteDumpDeviceSettings(Profile& profile, const DumpDeviceSettings& settings);
 

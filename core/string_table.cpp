@@ -22,6 +22,18 @@ std::u16string Ascii(const char* s) {
   return out;
 }
 
+// A message box gets its one argument as text, also where the message shows a
+// number ("Eliminados %d POIs duplicados"): the text's leading integer.
+long long TextAsNumber(std::u16string_view text) {
+  std::size_t i = 0;
+  bool negative = i < text.size() && text[i] == u'-';
+  if (negative) ++i;
+  long long v = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && v < 100000000000000000LL; ++i)
+    v = v * 10 + (text[i] - u'0');
+  return negative ? -v : v;
+}
+
 // One printf conversion with its flags, width and precision, as the C library does it.
 std::u16string FormatOne(char conv, const std::string& spec, const FormatArg& arg) {
   char buf[512];
@@ -31,7 +43,7 @@ std::u16string FormatOne(char conv, const std::string& spec, const FormatArg& ar
     case 'i': {
       long long v = std::holds_alternative<long long>(arg) ? std::get<long long>(arg)
                     : std::holds_alternative<double>(arg) ? static_cast<long long>(std::get<double>(arg))
-                                                          : 0;
+                                                          : TextAsNumber(std::get<std::u16string_view>(arg));
       f += "lld";
       std::snprintf(buf, sizeof buf, f.c_str(), v);
       return Ascii(buf);

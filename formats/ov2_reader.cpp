@@ -348,7 +348,8 @@ class Ov2Reader {
     if (length < 14) return;
     const std::size_t area_end = length - 1;  // the name may take length - 14 bytes from 13
     const bool wide = IsWideName(rec);
-    std::u16string text;
+    std::u16string& text = text_;
+    text.clear();
     std::size_t pos = wide ? 15 : 13;
     const std::size_t step = wide ? 2 : 1;
     while (text.size() < kMaxNameUnits && pos < area_end && rec[pos] != 0) {
@@ -416,7 +417,8 @@ class Ov2Reader {
     if (!ctx_.importing()) doc_.compact_records = true;
     const std::size_t name_bytes = rec[1] - 3u;
     const std::uint8_t encoding = rec[10];
-    std::u16string text;
+    std::u16string& text = text_;
+    text.clear();
     auto wide_units = [&](std::size_t from, std::size_t count) {
       // Never past the record's end.
       count = std::min(count, (length - from) / 2);
@@ -481,6 +483,7 @@ class Ov2Reader {
   std::span<const std::uint8_t> data_;
   SkipperBounds bounds_;
   std::vector<std::uint8_t> scratch_;
+  std::u16string text_;  // the record's text, reused
 };
 
 }  // namespace

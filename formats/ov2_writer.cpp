@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/coordinates.h"
 #include "core/row_operations.h"
 #include "core/string_ids.h"
 #include "formats/ov2_mark.h"
@@ -39,17 +40,21 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-std::u16string CellText(const Document& doc, int row, int column, std::size_t limit) {
-  std::u16string text = doc.table.GetCell(row, column);
-  if (text.size() > limit) text.resize(limit);
-  return text;
+// Cell texts are read into buffers that live as long as the thread, so writing a
+// million rows does not allocate for every cell.
+const std::u16string& CellText(const Document& doc, int row, int column, std::size_t limit,
+                               std::u16string& buffer) {
+  doc.table.ReadCell(row, column, buffer);
+  if (buffer.size() > limit) buffer.resize(limit);
+  return buffer;
 }
 
 // The name, or the name, '>' and the phone.
-std::u16string RecordText(const Document& doc, int row, std::size_t* name_length) {
-  std::u16string text = CellText(doc, row, kColName, kMaxNameChars);
+std::u16string& RecordText(const Document& doc, int row, std::size_t* name_length) {
+  thread_local std::u16string text, phone;
+  CellText(doc, row, kColName, kMaxNameChars, text);
   *name_length = text.size();
-  std::u16string phone = CellText(doc, row, kColPhone, kMaxPhoneChars);
+  CellText(doc, row, kColPhone, kMaxPhoneChars, phone);
   if (!phone.empty()) {
     text.push_back(u'>');
     text += phone;
@@ -95,57 +100,52 @@ bool MarginsOverlap(const Box& a, const Box& b) {
 // Open addressing from a 64-bit key to an index; keys are packed grid positions.
 class IndexMap {
  public:
-  explicit IndexMap(std::size_t expected) {
-    std::size_t capacity = 16;
-    while (capacity < expected * 2) capacity <<= 1;
-    keys_.assign(capacity, kEmptyKey);
-    values_.assign(capacity, 0);
-    mask_ = capacity - 1;
-  }
+  explicit IndexMap(std::size_t expected) { Rehash(expected * 2); }
   // The index stored under `key`, or -1.
   std::int32_t Find(std::uint64_t key) const {
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-      if (keys_[i] == key) return values_[i];
-      if (keys_[i] == kEmptyKey) return -1;
+      if (slots_[i].key == key) return slots_[i].value;
+      if (slots_[i].key == kEmptyKey) return -1;
     }
   }
   // The index under `key`, storing `value` first when the key is new.
   std::int32_t FindOrInsert(std::uint64_t key, std::int32_t value) {
+    if ((size_ + 1) * 2 > slots_.size()) Rehash(slots_.size() * 2);
     std::size_t i = Hash(key) & mask_;
-    for (;; i = (i + 1) & mask_) {
-      if (keys_[i] == key) return values_[i];
-      if (keys_[i] == kEmptyKey) break;
+    for (; slots_[i].key != kEmptyKey; i = (i + 1) & mask_) {
+      if (slots_[i].key == key) return slots_[i].value;
     }
-    if (++size_ * 2 > keys_.size()) {
-      Grow();
-      return FindOrInsert(key, value);
-    }
-    keys_[i] = key;
-    values_[i] = value;
+    slots_[i] = {key, value};
+    ++size_;
     return value;
   }
 
  private:
   static constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};
+  struct Slot {
+    std::uint64_t key;
+    std::int32_t value;
+  };
   static std::size_t Hash(std::uint64_t k) {
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdULL;
     k ^= k >> 33;
     return static_cast<std::size_t>(k);
   }
-  void Grow() {
-    std::vector<std::uint64_t> keys = std::move(keys_);
-    std::vector<std::int32_t> values = std::move(values_);
-    keys_.assign(keys.size() * 2, kEmptyKey);
-    values_.assign(keys.size() * 2, 0);
-    mask_ = keys_.size() - 1;
-    size_ = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] != kEmptyKey) FindOrInsert(keys[i], values[i]);
+  void Rehash(std::size_t wanted) {
+    std::size_t capacity = 16;
+    while (capacity < wanted) capacity <<= 1;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(capacity, Slot{kEmptyKey, 0});
+    mask_ = capacity - 1;
+    for (const Slot& s : old) {
+      if (s.key == kEmptyKey) continue;
+      std::size_t i = Hash(s.key) & mask_;
+      while (slots_[i].key != kEmptyKey) i = (i + 1) & mask_;
+      slots_[i] = s;
     }
   }
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::int32_t> values_;
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
 };
@@ -218,35 +218,77 @@ class Ov2Writer {
   }
 
   struct Cell {
-    std::int64_t gx = 0, gy = 0;  // origin / 5000
     Box box;
+    std::int32_t gx = 0, gy = 0;  // origin / 5000
     std::uint32_t first = 0;  // first of its rows in cell_rows_
     std::uint32_t count = 0;
+    std::size_t bytes = 0;    // its block: records, and its skipper when it has one
     bool grouped = false;
   };
   struct Group {
     Box box;
     std::vector<std::int32_t> cells;
+    std::size_t bytes = 0;
   };
 
   int WriteOptimised() {
     const std::size_t n = rows_.size();
-    // Place every row in its 0.05-degree cell; cells keep their creation order.
-    std::vector<std::int32_t> xs(n), ys(n), row_cell(n);
-    IndexMap cell_at(n / 2 + 16);
+    // One pass in table order: each row's record, and the 0.05-degree cell it falls
+    // in. Cells keep their creation order.
+    std::vector<std::int32_t> row_cell(n);
+    std::vector<std::uint32_t> record_size(n);
+    std::vector<std::int32_t> xs(n), ys(n);
+    record_start_.resize(n);
+    records_.reserve(n * 32);
+    std::u16string lng, lat;
+    std::int64_t gx0 = std::numeric_limits<std::int64_t>::max(), gx1 = std::numeric_limits<std::int64_t>::min();
+    std::int64_t gy0 = gx0, gy1 = gx1;
+    bool inside_world = true;
     for (std::size_t i = 0; i < n; ++i) {
-      xs[i] = CoordinateCellE5(doc_, rows_[i], Axis::Lng);
-      ys[i] = CoordinateCellE5(doc_, rows_[i], Axis::Lat);
+      const int row = rows_[i];
+      doc_.table.ReadCell(row, kColLng, lng);
+      doc_.table.ReadCell(row, kColLat, lat);
+      xs[i] = CoordinateTextE5(lng);
+      ys[i] = CoordinateTextE5(lat);
+      record_start_[i] = records_.size();
+      record_size[i] = static_cast<std::uint32_t>(write_record_(doc_, row, xs[i], ys[i], records_));
+      inside_world = inside_world && xs[i] >= -kMaxLngE5 && xs[i] <= kMaxLngE5 && ys[i] >= -kMaxLatE5 &&
+                     ys[i] <= kMaxLatE5;
       const std::int64_t gx = FloorDiv(xs[i], kCellSize), gy = FloorDiv(ys[i], kCellSize);
-      const std::int32_t c = cell_at.FindOrInsert(GridKey(gx, gy), static_cast<std::int32_t>(cells_.size()));
-      if (static_cast<std::size_t>(c) == cells_.size()) {
+      gx0 = std::min(gx0, gx);
+      gx1 = std::max(gx1, gx);
+      gy0 = std::min(gy0, gy);
+      gy1 = std::max(gy1, gy);
+      Progress(i + 1);
+    }
+    // The cell of every row, in table order, so cells keep their creation order.
+    // Most files cover a small area: their cells are found in a plain grid; the
+    // rest go through a hash map.
+    const std::int64_t width = gx1 - gx0 + 1, height = gy1 - gy0 + 1;
+    const bool small_area = width <= (std::int64_t{1} << 24) && height <= (std::int64_t{1} << 24) &&
+                            width * height <= std::max<std::int64_t>(std::int64_t{1} << 21, 4 * static_cast<std::int64_t>(n));
+    std::vector<std::int32_t> grid(small_area ? static_cast<std::size_t>(width * height) : 0, -1);
+    IndexMap cell_at(small_area ? 0 : n / 2 + 16);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int64_t gx = FloorDiv(xs[i], kCellSize), gy = FloorDiv(ys[i], kCellSize);
+      const std::int32_t next = static_cast<std::int32_t>(cells_.size());
+      std::int32_t c;
+      if (small_area) {
+        std::int32_t& slot = grid[static_cast<std::size_t>((gy - gy0) * width + (gx - gx0))];
+        if (slot < 0) slot = next;
+        c = slot;
+      } else {
+        c = cell_at.FindOrInsert(GridKey(gx, gy), next);
+      }
+      if (c == next) {
         cells_.emplace_back();
-        cells_.back().gx = gx;
-        cells_.back().gy = gy;
+        cells_.back().gx = static_cast<std::int32_t>(gx);
+        cells_.back().gy = static_cast<std::int32_t>(gy);
       }
       Cell& cell = cells_[static_cast<std::size_t>(c)];
       cell.box.Grow(xs[i], ys[i]);
       ++cell.count;
+      cell.bytes += record_size[i];
       row_cell[i] = c;
     }
     // Each cell's rows, in table order, side by side in one array.
@@ -254,57 +296,132 @@ class Ov2Writer {
     for (Cell& cell : cells_) {
       cell.first = offset;
       offset += cell.count;
-      cell.count = 0;
       cell.box.east += 1;
       cell.box.north += 1;
       cell.box.west -= 1;
       cell.box.south -= 1;
+      if (cell.count >= 3) cell.bytes += kOv2SkipperSize;
     }
     cell_rows_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      Cell& cell = cells_[static_cast<std::size_t>(row_cell[i])];
-      cell_rows_[cell.first + cell.count++] = static_cast<std::uint32_t>(i);
+    {
+      std::vector<std::uint32_t> fill(cells_.size());
+      for (std::size_t c = 0; c < cells_.size(); ++c) fill[c] = cells_[c].first;
+      for (std::size_t i = 0; i < n; ++i) cell_rows_[fill[static_cast<std::size_t>(row_cell[i])]++] = static_cast<std::uint32_t>(i);
     }
-    xs_ = std::move(xs);
-    ys_ = std::move(ys);
 
-    FormGroups();
+    if (small_area && inside_world) {
+      FormGroupsOnGrid(grid, gx0, gy0, width, height);
+    } else {
+      FormGroups();
+    }
 
-    buffer_.reserve(n * 32 + cells_.size() * 21 + 64);
-    buffer_.resize(kOv2SkipperSize);
+    // Block lengths are known before anything is written, so the skippers can be
+    // written in front of their contents.
     Box top;
     std::size_t top_length = kOv2SkipperSize;
+    std::vector<const Group*> written;
     for (Group& group : groups_) {
       std::size_t rows_in_group = 0;
-      for (std::int32_t c : group.cells) rows_in_group += cells_[static_cast<std::size_t>(c)].count;
+      group.bytes = kOv2SkipperSize;
+      for (std::int32_t c : group.cells) {
+        rows_in_group += cells_[static_cast<std::size_t>(c)].count;
+        group.bytes += cells_[static_cast<std::size_t>(c)].bytes;
+      }
       if (group.cells.size() < 3 && rows_in_group < 3) {
         for (std::int32_t c : group.cells) cells_[static_cast<std::size_t>(c)].grouped = false;
         continue;
       }
-      const std::size_t at = buffer_.size();
-      buffer_.resize(at + kOv2SkipperSize);
-      for (std::int32_t c : group.cells) WriteCellBlock(cells_[static_cast<std::size_t>(c)]);
-      const std::size_t length = buffer_.size() - at;
-      WriteSkipper(&buffer_[at], length, group.box);
-      top_length += length;
+      written.push_back(&group);
+      top_length += group.bytes;
       top.Grow(group.box);
     }
-    for (Cell& cell : cells_) {
+    const Cell* first_loose = nullptr;
+    for (const Cell& cell : cells_) {
       if (cell.grouped) continue;
-      top_length += WriteCellBlock(cell);
+      if (!first_loose) first_loose = &cell;
+      top_length += cell.bytes;
       top.Grow(cell.box);
     }
-    WriteSkipper(buffer_.data(), top_length, top);
-
     // When one block holds everything, the top skipper adds nothing.
-    std::size_t start = 0;
-    if (buffer_.size() > 2 * kOv2SkipperSize && buffer_[kOv2SkipperSize] == kOv2Skipper) {
-      const std::uint8_t* p = &buffer_[kOv2SkipperSize + 1];
-      const std::uint64_t first_length =
-          p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint64_t>(p[3]) << 24);
-      if (first_length + kOv2SkipperSize == top_length) start = kOv2SkipperSize;
+    std::size_t first_skipper_length = 0;
+    if (!written.empty()) {
+      first_skipper_length = written.front()->bytes;
+    } else if (first_loose && first_loose->count >= 3) {
+      first_skipper_length = first_loose->bytes;
     }
-    return out_.Write(buffer_.data() + start, buffer_.size() - start) ? 0 : kMsgWriteFailed;
+    const bool drop_top = first_skipper_length && first_skipper_length + kOv2SkipperSize == top_length;
+
+    out_.Reserve(drop_top ? top_length - kOv2SkipperSize : top_length);
+    bool ok = true;
+    if (!drop_top) ok = WriteSkipperRecord(top_length, top);
+    for (const Group* group : written) {
+      ok = ok && WriteSkipperRecord(group->bytes, group->box);
+      for (std::int32_t c : group->cells) ok = ok && WriteCellBlock(cells_[static_cast<std::size_t>(c)], record_size);
+    }
+    for (const Cell& cell : cells_) {
+      if (!cell.grouped) ok = ok && WriteCellBlock(cell, record_size);
+    }
+    return ok ? 0 : kMsgWriteFailed;
+  }
+
+  bool WriteSkipperRecord(std::size_t length, const Box& box) {
+    std::uint8_t skipper[kOv2SkipperSize];
+    WriteSkipper(skipper, length, box);
+    return out_.Write(skipper, sizeof skipper);
+  }
+
+  // A cell of three rows or more gets its own skipper.
+  bool WriteCellBlock(const Cell& cell, const std::vector<std::uint32_t>& record_size) {
+    if (cell.count >= 3 && !WriteSkipperRecord(cell.bytes, cell.box)) return false;
+    for (std::uint32_t e = cell.first; e < cell.first + cell.count; ++e) {
+      const std::uint32_t i = cell_rows_[e];
+      if (!out_.Write(&records_[record_start_[i]], record_size[i])) return false;
+    }
+    return true;
+  }
+
+  // Cells inside the world have boxes within one unit of their own square, so two
+  // cells whose rectangles overlap are at most five squares apart.
+  void FormGroupsOnGrid(const std::vector<std::int32_t>& grid, std::int64_t gx0, std::int64_t gy0, std::int64_t width,
+                        std::int64_t height) {
+    constexpr std::int64_t kReach = (2 * kGroupMargin + kCellSize) / kCellSize;  // 5
+    std::vector<std::int32_t> joining;
+    for (std::size_t j = 0; j + 1 < cells_.size(); ++j) {
+      if (cells_[j].grouped) continue;
+      const Box& own = cells_[j].box;
+      joining.clear();
+      const std::int64_t x0 = std::max<std::int64_t>(cells_[j].gx - kReach - gx0, 0);
+      const std::int64_t x1 = std::min<std::int64_t>(cells_[j].gx + kReach - gx0, width - 1);
+      const std::int64_t y0 = std::max<std::int64_t>(cells_[j].gy - kReach - gy0, 0);
+      const std::int64_t y1 = std::min<std::int64_t>(cells_[j].gy + kReach - gy0, height - 1);
+      for (std::int64_t y = y0; y <= y1; ++y) {
+        const std::int32_t* line = &grid[static_cast<std::size_t>(y * width)];
+        for (std::int64_t x = x0; x <= x1; ++x) {
+          const std::int32_t k = line[x];
+          if (k > static_cast<std::int32_t>(j) && !cells_[static_cast<std::size_t>(k)].grouped &&
+              MarginsOverlap(own, cells_[static_cast<std::size_t>(k)].box)) {
+            joining.push_back(k);
+          }
+        }
+      }
+      std::sort(joining.begin(), joining.end());
+      StartGroup(j, joining);
+    }
+  }
+
+  void StartGroup(std::size_t j, const std::vector<std::int32_t>& joining) {
+    if (joining.empty()) return;
+    Group group;
+    group.box = cells_[j].box;
+    group.cells.push_back(static_cast<std::int32_t>(j));
+    cells_[j].grouped = true;
+    for (std::int32_t k : joining) {
+      Cell& cell = cells_[static_cast<std::size_t>(k)];
+      cell.grouped = true;
+      group.cells.push_back(k);
+      group.box.Grow(cell.box);
+    }
+    groups_.push_back(std::move(group));
   }
 
   // Cells join the group of an earlier cell whose rectangle (its box widened by the
@@ -389,34 +506,8 @@ class Ov2Writer {
         std::sort(joining.begin(), joining.end());
         joining.erase(std::unique(joining.begin(), joining.end()), joining.end());
       }
-      if (joining.empty()) continue;
-      Group group;
-      group.box = own;
-      group.cells.push_back(static_cast<std::int32_t>(j));
-      cells_[j].grouped = true;
-      for (std::int32_t k : joining) {
-        Cell& cell = cells_[static_cast<std::size_t>(k)];
-        cell.grouped = true;
-        group.cells.push_back(k);
-        group.box.Grow(cell.box);
-      }
-      groups_.push_back(std::move(group));
+      StartGroup(j, joining);
     }
-  }
-
-  // A cell of three rows or more gets its own skipper. Returns the block's length.
-  std::size_t WriteCellBlock(const Cell& cell) {
-    const std::size_t at = buffer_.size();
-    const bool skipper = cell.count >= 3;
-    if (skipper) buffer_.resize(at + kOv2SkipperSize);
-    for (std::uint32_t e = cell.first; e < cell.first + cell.count; ++e) {
-      const std::uint32_t i = cell_rows_[e];
-      write_record_(doc_, rows_[i], xs_[i], ys_[i], buffer_);
-      Progress(++written_);
-    }
-    const std::size_t length = buffer_.size() - at;
-    if (skipper) WriteSkipper(&buffer_[at], length, cell.box);
-    return length;
   }
 
   Document& doc_;
@@ -428,9 +519,8 @@ class Ov2Writer {
   std::vector<Cell> cells_;
   std::vector<Group> groups_;
   std::vector<std::uint32_t> cell_rows_;
-  std::vector<std::int32_t> xs_, ys_;
-  std::vector<std::uint8_t> buffer_;
-  std::size_t written_ = 0;
+  std::vector<std::uint8_t> records_;  // every row's record, in table order
+  std::vector<std::size_t> record_start_;
 };
 
 }  // namespace
@@ -443,26 +533,36 @@ std::size_t AppendSimpleRecord(const Document& doc, int row, std::int32_t lng, s
                                std::vector<std::uint8_t>& buffer) {
   const std::size_t start = buffer.size();
   std::size_t name_length = 0;
-  std::u16string text = RecordText(doc, row, &name_length);
+  std::u16string& text = RecordText(doc, row, &name_length);
   // A record of 14 bytes would make the whole file unreadable; one space reads
   // back as the same empty name.
   if (text.empty()) text = u" ";
-  const std::u16string comment = CellText(doc, row, kColComment, kMaxCommentChars);
+  thread_local std::u16string comment_buffer;
+  const std::u16string& comment = CellText(doc, row, kColComment, kMaxCommentChars, comment_buffer);
   const bool single_byte =
       std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(name_length),
                   [](char16_t c) { return c < 0x100; });
-  buffer.resize(start + 13);
+  const std::size_t text_bytes = single_byte ? text.size() : 2 + 2 * text.size();
+  const std::size_t length = 14 + text_bytes + 2 * comment.size();
+  buffer.resize(start + length);
+  std::uint8_t* q = &buffer[start + 13];
   if (single_byte) {
-    for (char16_t c : text) buffer.push_back(static_cast<std::uint8_t>(c));
+    for (char16_t c : text) *q++ = static_cast<std::uint8_t>(c);
   } else {
-    buffer.push_back('>');
-    buffer.push_back('>');
-    for (char16_t c : text) PutLe16(buffer, CharToTomTomCode(c));
+    *q++ = '>';
+    *q++ = '>';
+    for (char16_t c : text) {
+      const char16_t code = CharToTomTomCode(c);
+      *q++ = static_cast<std::uint8_t>(code);
+      *q++ = static_cast<std::uint8_t>(code >> 8);
+    }
   }
-  buffer.push_back(0);
-  for (char16_t c : comment) PutLe16(buffer, c);
+  *q++ = 0;
+  for (char16_t c : comment) {
+    *q++ = static_cast<std::uint8_t>(c);
+    *q++ = static_cast<std::uint8_t>(c >> 8);
+  }
   std::uint8_t* p = &buffer[start];
-  const std::size_t length = buffer.size() - start;
   p[0] = kOv2Simple;
   SetLe32(p + 1, static_cast<std::uint32_t>(length));
   SetLe32(p + 5, static_cast<std::uint32_t>(lng));
@@ -474,9 +574,10 @@ std::size_t AppendCompactRecord(const Document& doc, int row, std::int32_t lng, 
                                 std::vector<std::uint8_t>& buffer) {
   const std::size_t start = buffer.size();
   std::size_t name_length = 0;
-  std::u16string text = RecordText(doc, row, &name_length);
+  std::u16string& text = RecordText(doc, row, &name_length);
   if (text.size() > kMaxCompactChars) text.resize(kMaxCompactChars);
-  const std::u16string comment = doc.table.GetCell(row, kColComment);
+  thread_local std::u16string comment_buffer;
+  const std::u16string& comment = CellText(doc, row, kColComment, kMaxCommentChars, comment_buffer);
   // Records shorter than 16 bytes are refused by readers, so very short texts get
   // trailing spaces, which name cleaning removes again.
   const std::size_t shortest = comment.empty() ? 2 : 1;

@@ -1,19 +1,16 @@
 #include "formats/row_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/coordinates.h"
 #include "core/row_operations.h"
-#include "core/string_ids.h"
-#include "core/string_table.h"
 #include "core/text.h"
 
 namespace quill {
 namespace {
 
-constexpr int kStrCameraRowName = sid::kCamaraDeSeguridad;
-constexpr int kStrCameraTypeFirst = sid::kFijo;  // the twelve types in code order
-constexpr int kStrCameraTypeOther = sid::kOtros;
+constexpr int kCameraOtherIndex = kCameraCodeOther - kCameraCodeFirst;
 
 // The standard decimal conversion of a speed text, saturated well beyond the limits.
 long ParseSpeed(std::u16string_view text) {
@@ -28,9 +25,57 @@ long ParseSpeed(std::u16string_view text) {
   return negative ? -value : value;
 }
 
+// The signed decimal form with five decimals of a value in 1e-5 degree, the text
+// "%.5f" gives for value / 100000, made without the floating-point printer (a
+// million-row file holds two million coordinates).
+struct DecimalText {
+  char16_t buf[24];
+  char16_t* begin;
+  std::u16string_view view() const { return {begin, static_cast<std::size_t>(buf + 24 - begin)}; }
+};
+DecimalText DecimalTextE5(std::int64_t value) {
+  DecimalText out;
+  char16_t* p = out.buf + 24;
+  const bool negative = value < 0;
+  std::uint64_t v = negative ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
+  for (int i = 0; i < 5; ++i, v /= 10) *--p = static_cast<char16_t>(u'0' + v % 10);
+  *--p = u'.';
+  do {
+    *--p = static_cast<char16_t>(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (negative) *--p = u'-';
+  out.begin = p;
+  return out;
+}
+
+// The exact value of a plain decimal text with at most five decimals ("-12.345"),
+// or nothing for any other text.
+std::optional<std::int32_t> PlainDecimalE5(std::u16string_view t) {
+  std::size_t i = 0;
+  const bool negative = i < t.size() && t[i] == u'-';
+  if (negative) ++i;
+  std::int64_t whole = 0;
+  std::size_t digits = 0;
+  for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && digits < 6; ++i, ++digits) whole = whole * 10 + (t[i] - u'0');
+  if (digits == 0 || digits == 6) return std::nullopt;
+  std::int64_t fraction = 0;
+  std::size_t decimals = 0;
+  if (i < t.size() && t[i] == u'.') {
+    for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && decimals < 6; ++i, ++decimals) {
+      fraction = fraction * 10 + (t[i] - u'0');
+    }
+    if (decimals == 0 || decimals == 6) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  for (std::size_t d = decimals; d < 5; ++d) fraction *= 10;
+  const std::int64_t value = whole * 100000 + fraction;
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
 }  // namespace
 
-int AppendReaderRow(LoadContext& ctx, std::u16string name) {
+int AppendReaderRow(LoadContext& ctx, std::u16string& name) {
   if (CleanName(name) == 0) return -1;
   if (ctx.doc.display.check_name && !CheckDuplicateName(ctx.doc, name, ctx.duplicate_state())) return -1;
   return InsertPoiRow(ctx.doc, kAppendRow, name, ctx.importing());
@@ -44,7 +89,8 @@ NameAndPhone SplitNameAndPhone(std::u16string_view text) {
 
 int AppendReaderRowWithPhone(LoadContext& ctx, std::u16string_view text) {
   NameAndPhone parts = SplitNameAndPhone(text);
-  int row = AppendReaderRow(ctx, std::u16string(parts.name));
+  ctx.name_buffer.assign(parts.name);
+  int row = AppendReaderRow(ctx, ctx.name_buffer);
   if (row >= 0 && !parts.phone.empty()) SetPhoneCell(ctx.doc, parts.phone, row);
   return row;
 }
@@ -52,21 +98,32 @@ int AppendReaderRowWithPhone(LoadContext& ctx, std::u16string_view text) {
 void SetCoordinateCellE5(LoadContext& ctx, int row, Axis axis, std::int64_t value) {
   const std::int64_t limit = axis == Axis::Lng ? kMaxLngE5 : kMaxLatE5;
   if (value < -limit || value > limit) return;
-  std::optional<std::u16string> text = CheckCoordinate(ctx.doc.display, axis, static_cast<double>(value), true);
+  const DisplaySettings& display = ctx.doc.display;
+  if (!display.dms_format && !display.compass_direction) {
+    SetPoiCell(ctx.doc, row, static_cast<int>(axis), DecimalTextE5(value).view());
+    return;
+  }
+  std::optional<std::u16string> text = CheckCoordinate(display, axis, static_cast<double>(value), true);
   if (text) SetPoiCell(ctx.doc, row, static_cast<int>(axis), *text);
 }
 
 std::int32_t CoordinateCellE5(const Document& doc, int row, Axis axis) {
   const int column = static_cast<int>(axis);
   if (doc.table.CellEmpty(row, column)) return kEmptyCoordinateE5;
-  return CoordinateToE5(doc.table.GetCell(row, column));
+  return CoordinateTextE5(doc.table.GetCell(row, column));
 }
 
-std::u16string_view CameraTypeText(std::uint8_t code) {
+std::int32_t CoordinateTextE5(std::u16string_view text) {
+  if (text.empty()) return kEmptyCoordinateE5;
+  if (std::optional<std::int32_t> exact = PlainDecimalE5(text)) return *exact;
+  return CoordinateToE5(text);
+}
+
+std::u16string_view CameraTypeOfCode(std::uint8_t code) {
   if (code >= kCameraCodeFirst && code < kCameraCodeFirst + kCameraCodeCount) {
-    return LoadText(kStrCameraTypeFirst + (code - kCameraCodeFirst));
+    return CameraTypeText(code - kCameraCodeFirst);
   }
-  return LoadText(kStrCameraTypeOther);
+  return CameraTypeText(kCameraOtherIndex);
 }
 
 std::u16string CameraSpeedText(std::uint8_t speed_code) {
@@ -77,7 +134,7 @@ std::u16string CameraSpeedText(std::uint8_t speed_code) {
 
 std::uint8_t CameraTypeCode(std::u16string_view type_text) {
   for (int i = 0; i < kCameraCodeCount; ++i) {
-    if (type_text == LoadText(kStrCameraTypeFirst + i)) return static_cast<std::uint8_t>(kCameraCodeFirst + i);
+    if (type_text == CameraTypeText(i)) return static_cast<std::uint8_t>(kCameraCodeFirst + i);
   }
   return kCameraCodeOther;
 }
@@ -89,8 +146,6 @@ std::uint8_t CameraSpeedCode(std::u16string_view speed_text) {
   return static_cast<std::uint8_t>(std::clamp<long>(speed, 20, 140) / 5);
 }
 
-std::u16string_view CameraRowName() { return LoadText(kStrCameraRowName); }
-
 int AppendCameraRow(LoadContext& ctx, std::int64_t lng_e5, std::int64_t lat_e5, std::uint8_t type_code,
                     std::uint8_t speed_code) {
   Document& doc = ctx.doc;
@@ -98,7 +153,7 @@ int AppendCameraRow(LoadContext& ctx, std::int64_t lng_e5, std::int64_t lat_e5, 
   SetCoordinateCellE5(ctx, row, Axis::Lng, lng_e5);
   SetCoordinateCellE5(ctx, row, Axis::Lat, lat_e5);
   SetPoiCell(doc, row, kColPhone, CameraSpeedText(speed_code));
-  SetPoiCell(doc, row, kColComment, CameraTypeText(type_code));
+  SetPoiCell(doc, row, kColComment, CameraTypeOfCode(type_code));
   return row;
 }
 

@@ -29,12 +29,13 @@ struct LoadContext {
   }
 
   DuplicateCheckState own_duplicates;
+  std::u16string name_buffer;  // reused for every row's name
 };
 
-// Cleans the name, drops it when nothing is left or the duplicate check refuses it,
-// and otherwise appends a row (selected during an import). Returns the new row's
-// index, or -1 when no row was made.
-int AppendReaderRow(LoadContext& ctx, std::u16string name);
+// Cleans the name (in place), drops it when nothing is left or the duplicate check
+// refuses it, and otherwise appends a row (selected during an import). Returns the
+// new row's index, or -1 when no row was made.
+int AppendReaderRow(LoadContext& ctx, std::u16string& name);
 
 // The part of a record's text before the first '>' is the name, the rest the phone.
 struct NameAndPhone {
@@ -55,18 +56,18 @@ void SetCoordinateCellE5(LoadContext& ctx, int row, Axis axis, std::int64_t valu
 // Device units for a coordinate cell; empty cells give the empty-cell marker.
 inline constexpr std::int32_t kEmptyCoordinateE5 = -2147483647 - 1;
 std::int32_t CoordinateCellE5(const Document& doc, int row, Axis axis);
+// The same for a cell's text.
+std::int32_t CoordinateTextE5(std::u16string_view text);
 
 // Safety cameras: the type text of a camera code (0x81-0x8C; any other code gives
 // "Otros"), the speed text of a speed code, and the codes back from the cells.
 inline constexpr std::uint8_t kCameraCodeFirst = 0x81;
 inline constexpr std::uint8_t kCameraCodeOther = 0x86;
-inline constexpr int kCameraCodeCount = 12;
-std::u16string_view CameraTypeText(std::uint8_t code);
+inline constexpr int kCameraCodeCount = 12;  // as many as camera type texts
+std::u16string_view CameraTypeOfCode(std::uint8_t code);
 std::u16string CameraSpeedText(std::uint8_t speed_code);
 std::uint8_t CameraTypeCode(std::u16string_view type_text);
 std::uint8_t CameraSpeedCode(std::u16string_view speed_text);
-// The name every camera row carries.
-std::u16string_view CameraRowName();
 
 // Appends one camera row: fixed name (neither cleaned nor checked for duplicates),
 // coordinates, speed in cell 3 and type in cell 4 as they are. Returns the row.

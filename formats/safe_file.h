@@ -18,12 +18,15 @@ class OutputFile {
   virtual ~OutputFile() = default;
   virtual bool Write(const void* data, std::size_t size) = 0;
   bool Write(std::span<const std::uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
+  // A hint: about this many bytes will follow.
+  virtual void Reserve(std::size_t size) {}
 };
 
 // Collects the bytes in memory (tests, device uploads).
 class MemoryOutputFile final : public OutputFile {
  public:
   bool Write(const void* data, std::size_t size) override;
+  void Reserve(std::size_t size) override { bytes_.reserve(bytes_.size() + size); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
  private:
@@ -37,6 +40,7 @@ class SafeFileWriter final : public OutputFile {
   explicit SafeFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
 
   bool Write(const void* data, std::size_t size) override;
+  void Reserve(std::size_t size) override { bytes_.reserve(bytes_.size() + size); }
   // Returns 0, or 14221 when the target could not be replaced (it then stays as it
   // was and no temporary file is left behind).
   int Commit();

@@ -1,8 +1,11 @@
 #include "core/coordinates.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,25 @@ TEST(FormatDms, RoundsToFiveDecimalsThenToHundredthsOfASecond) {
       {0.00001, u"0\u00B0 00' 00.04\""},      // 0.036 s to the nearest hundredth
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDms(c.value), c.text) << c.value;
+}
+
+// "%.5f" exactly as printf writes it, ties and negative zero included.
+TEST(FormatDecimal5, MatchesPrintf) {
+  std::vector<double> values = {0.0, -0.0, -0.000001, 0.000005, -0.000005, 1.234565, 2.5e-6,
+                                180, -180, 1e10, -1e300, 123456.789015};
+  for (long long n = -18000000; n <= 18000000; n += 9973) values.push_back(double(n) / 100000);
+  std::uint64_t x = 88172645463325252ULL;  // xorshift: values of any shape
+  for (int i = 0; i < 100000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    values.push_back((double(x % 36000000001ULL) - 18000000000.0) / 1e8);
+  }
+  char buf[400];
+  for (double v : values) {
+    int n = std::snprintf(buf, sizeof buf, "%.5f", v);
+    ASSERT_EQ(FormatDecimal5(v), std::u16string(buf, buf + n)) << v;
+  }
 }
 
 TEST(ParseCoordinate, ReadsEveryDisplayFormBack) {
@@ -192,8 +214,34 @@ TEST(ParseDecimalPrefix, StopsAtTheFirstCharacterOutsideANumber) {
   }
   EXPECT_EQ(ParseDecimalPrefix(u"1e400"), HUGE_VAL);
   EXPECT_EQ(ParseDecimalPrefix(u"-1e400"), -HUGE_VAL);
+  EXPECT_EQ(ParseDecimalPrefix(u"1E+400"), HUGE_VAL);
+  EXPECT_EQ(ParseDecimalPrefix(u"1E-400"), 0.0);
+  EXPECT_EQ(ParseDecimalPrefix(u"2.5E+2"), 250.0);
   std::u16string long_zero = u"0." + std::u16string(400, u'0') + u"1";
   EXPECT_EQ(ParseDecimalPrefix(long_zero), 0.0);
+}
+
+// Short texts take an integer short cut; every value must still be the one a full
+// conversion (strtod) gives.
+TEST(ParseDecimalPrefix, SameValueAsStrtod) {
+  std::uint64_t x = 2463534242ULL;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    std::string text = next() % 2 ? "-" : "";
+    int int_digits = int(next() % 20);
+    int decimals = int(next() % 24);
+    for (int d = 0; d < int_digits; ++d) text.push_back(char('0' + next() % 10));
+    if (decimals > 0 || int_digits == 0) text.push_back('.');
+    for (int d = 0; d < decimals || (int_digits == 0 && d == 0); ++d) text.push_back(char('0' + next() % 10));
+    if (next() % 4 == 0) text += (next() % 2 ? "e-" : "E+") + std::to_string(next() % 30);
+    std::u16string wide(text.begin(), text.end());
+    ASSERT_EQ(ParseDecimalPrefix(wide), std::strtod(text.c_str(), nullptr)) << text;
+  }
 }
 
 // The parser for what a user types or pastes.

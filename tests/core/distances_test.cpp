@@ -1,5 +1,6 @@
 #include "core/distances.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ TEST(FormatDistance, UnitsAndSpacing) {
   } cases[] = {
       {true, 0, u"0    m"},         {true, 100, u"100    m"},   {true, 999, u"999    m"},
       {true, 1000, u"1.0  km"},     {true, kOneDegree, u"111.3  km"},
+      {true, 1250, u"1.2  km"},     {true, 1350, u"1.4  km"},    // printf's ties
       {false, 100, u"328    pi"},   {false, 160, u"524    pi"},  {false, 161, u"0.1  mi"},
       {false, kOneDegree, u"69.2  mi"},
   };
@@ -73,6 +75,22 @@ TEST(FormatDistance, UnitsAndSpacing) {
     DisplaySettings s;
     s.metric_unit = c.metric;
     EXPECT_EQ(FormatDistance(s, c.metres), c.text) << c.metres << (c.metric ? " metric" : " imperial");
+  }
+}
+
+// The texts are printf's "%d    m", "%.1f  km", "%d    pi" and "%.1f  mi", ties included.
+TEST(FormatDistance, MatchesPrintfOverTheWholeRange) {
+  DisplaySettings metric, imperial;
+  metric.metric_unit = true;
+  imperial.metric_unit = false;
+  char buf[64];
+  auto widen = [&](int n) { return std::u16string(buf, buf + n); };
+  for (std::int32_t m = 0; m < 21000000; m += (m < 20000 ? 1 : 997)) {
+    int n = m < 1000 ? std::snprintf(buf, sizeof buf, "%d    m", m) : std::snprintf(buf, sizeof buf, "%.1f  km", m / 1000.0);
+    ASSERT_EQ(FormatDistance(metric, m), widen(n)) << m;
+    n = m <= 160 ? std::snprintf(buf, sizeof buf, "%d    pi", int(m * 3.28084))
+                 : std::snprintf(buf, sizeof buf, "%.1f  mi", m / 1609.344);
+    ASSERT_EQ(FormatDistance(imperial, m), widen(n)) << m;
   }
 }
 

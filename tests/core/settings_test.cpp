@@ -18,6 +18,12 @@ TEST(SettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.insert_list, 1);
   EXPECT_FALSE(s.font.name);
   EXPECT_FALSE(s.window.left);
+  EXPECT_FALSE(s.toolbar_button);
+  EXPECT_EQ(s.base_points_size.width, 360);
+  EXPECT_EQ(s.open_device_size.height, 360);
+  EXPECT_EQ(s.check_poi.width, 320);
+  EXPECT_EQ(s.dump_device.image_width, 480);
+  EXPECT_EQ(s.dump_device.image_height, 272);
   // The document's display switches start from the same defaults.
   DisplaySettings from_file = DisplaySettingsFrom(s), built_in;
   EXPECT_EQ(from_file.metric_unit, built_in.metric_unit);
@@ -196,6 +202,8 @@ TEST(SettingsTest, DialogSectionsHaveMinimumsAndDefaults) {
 
 TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
   Profile p = Profile::FromText("[Endpoints]\nGeocoder URL=http://geo.example:8080/\nUpdate URL=none\n");
+  const char* offline = getenv("QUILLMAP_OFFLINE");
+  const std::string saved_offline = offline ? offline : "";
   setenv("QUILLMAP_DEVICE_URL", "http://127.0.0.1:5000", 1);
   setenv("QUILLMAP_OFFLINE", "0", 1);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");
@@ -203,10 +211,24 @@ TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
   EXPECT_EQ(ResolveEndpoint(Endpoint::Update, p), std::nullopt);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Ephemeris, p), EndpointInfoOf(Endpoint::Ephemeris).default_url);
   setenv("QUILLMAP_OFFLINE", "1", 1);
-  EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");  // named outright
+  EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");  // named outright, loopback
+  for (const char* url : {"http://localhost:1/x", "http://[::1]:80", "http://127.9.9.9"}) {
+    setenv("QUILLMAP_GEOCODER_URL", url, 1);
+    EXPECT_TRUE(ResolveEndpoint(Endpoint::Geocoder, p).has_value()) << url;
+  }
+  for (const char* url : {"http://example.org", "http://127.0.0.1.example.com", "http://user@203.0.113.8/"}) {
+    setenv("QUILLMAP_GEOCODER_URL", url, 1);
+    EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt) << url;
+  }
+  unsetenv("QUILLMAP_GEOCODER_URL");
   EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Tiles, p), std::nullopt);
   unsetenv("QUILLMAP_DEVICE_URL");
+  if (offline) {
+    setenv("QUILLMAP_OFFLINE", saved_offline.c_str(), 1);
+  } else {
+    unsetenv("QUILLMAP_OFFLINE");
+  }
 }
 
 }  // namespace

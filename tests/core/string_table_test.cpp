@@ -26,6 +26,8 @@ TEST(FormatText, FillsPlaceholdersAsPrintfDoes) {
   EXPECT_EQ(FormatText(u"100%% %q %", {}), u"100% %q %");
   // Missing arguments print nothing rather than reading garbage.
   EXPECT_EQ(FormatText(u"a%sb%dc", {}), u"abc");
+  // A message box's one argument is text, also where the message shows a number.
+  EXPECT_EQ(FormatMessage(14214, {u"12"}), u"Eliminados 12 POIs duplicados");
 }
 
 }  // namespace

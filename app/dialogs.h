@@ -1,0 +1,15 @@
+#pragma once
+// The editing dialogs: combine column data (6006) and delete column data (6007).
+// Each draws the logic's dialog state and runs its command on "Aceptar".
+#include <QWidget>
+
+#include "core/document.h"
+#include "core/progress.h"
+
+namespace quill::app {
+
+// Both return true when "Aceptar" ran the command.
+bool RunCombineColumnsDialog(QWidget* owner, Document& doc, Progress* progress);
+bool RunDeleteColumnDataDialog(QWidget* owner, Document& doc, Progress* progress);
+
+}  // namespace quill::app

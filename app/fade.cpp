@@ -1,0 +1,47 @@
+#include "app/fade.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace quill::app {
+
+void FadeIn(QWidget* window, int target_opacity) {
+  QPointer<QWidget> w(window);
+  w->setWindowOpacity(0.0);
+  auto* timer = new QTimer(w);
+  timer->setInterval(20);
+  auto level = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, w, [w, timer, level, target_opacity] {
+    *level = std::min(*level + 16, target_opacity);
+    w->setWindowOpacity(*level / 255.0);
+    if (*level >= target_opacity) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
+void FadeOut(QWidget* window) {
+  for (int level = 243; level > 0; level -= 16) {
+    window->setWindowOpacity(level / 255.0);
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  window->setWindowOpacity(0.0);
+}
+
+bool DialogFader::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && *enabled_) {
+    if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) FadeIn(dialog, 243);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quill::app

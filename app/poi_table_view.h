@@ -1,0 +1,71 @@
+#pragma once
+// The table on screen: a report list over PoiTableModel with full-row selection,
+// uniform rows, a sort-marked header, and rows dragged inside it with an insertion
+// line. It forwards what the user does; the main window runs the commands.
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+namespace quill::app {
+
+class PoiTableView : public QTreeView {
+  Q_OBJECT
+
+ public:
+  explicit PoiTableView(QWidget* parent = nullptr);
+
+  // Asked before a click on the table or its header is handled; false swallows the
+  // click (an open cell editor refused its text).
+  void SetBeforeClick(std::function<bool()> before) { before_click_ = std::move(before); }
+  // Decides whether selected rows may be dropped at a position (move or copy).
+  void SetDropCheck(std::function<bool(int position, bool copy)> check) { drop_check_ = std::move(check); }
+  // The first row a drop may land on (1 while a temporary base row leads).
+  void SetFirstDropRow(std::function<int()> first) { first_drop_row_ = std::move(first); }
+
+  bool Dragging() const { return dragging_; }
+  int DropPosition() const { return drop_position_; }
+  // The drop position for a point in viewport coordinates.
+  int DropPositionAt(const QPoint& viewport_point) const;
+  // Scrolls so that the row sits in the middle of the page when it is outside it.
+  void ShowRowCentred(int row);
+  // Fits a column to its widest text and its title.
+  void FitColumn(int column);
+
+ signals:
+  void cellDoubleClicked(int row, int column);
+  void escapePressed();
+  void rowsDropped(int position, bool copy);
+  void headerRightClicked(int column, const QPoint& global_pos);
+  void tableRightClicked(const QPoint& global_pos);
+  void headerClicked(int column);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void UpdateDrag(const QPoint& viewport_point, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+  void EndDrag(bool drop);
+  void AutoScroll();
+  bool DropAllowed(int position, bool copy) const;
+
+  std::function<bool()> before_click_;
+  std::function<bool(int, bool)> drop_check_;
+  std::function<int()> first_drop_row_;
+  QPoint press_pos_;
+  bool press_on_selection_ = false;
+  bool dragging_ = false;
+  bool drag_copy_ = false;
+  int drop_position_ = -1;
+  QPoint last_drag_pos_;
+  QTimer scroll_timer_;
+};
+
+}  // namespace quill::app

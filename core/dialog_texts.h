@@ -1,0 +1,52 @@
+#pragma once
+// The texts of the dialogs' own controls (titles, labels, buttons), by dialog and
+// item: id = dialog number * 100 + item. They complete the string table for the
+// texts that live in dialog templates rather than in the table itself.
+#include <string_view>
+
+namespace quill {
+
+namespace dlg {
+// 6000 "Duplicados de Nombre POIs"
+inline constexpr int kDuplicateTitle = 600000;
+inline constexpr int kDuplicateExists = 600001;
+inline constexpr int kDuplicateHow = 600002;
+inline constexpr int kDuplicateKeepAll = 600003;
+inline constexpr int kDuplicateDrop = 600004;
+inline constexpr int kDuplicateDropAll = 600005;
+inline constexpr int kDuplicateKeep = 600006;
+// 6005: a target file exists
+inline constexpr int kExistsYes = 600501;
+inline constexpr int kExistsYesToAll = 600502;
+inline constexpr int kExistsNo = 600503;
+inline constexpr int kExistsNoToAll = 600504;
+// 6006 "Combinar Datos Columna"
+inline constexpr int kCombineTitle = 600600;
+inline constexpr int kCombineFront = 600601;
+inline constexpr int kCombineEnd = 600602;
+inline constexpr int kCombineText = 600603;
+inline constexpr int kCombineSerial = 600604;
+inline constexpr int kCombineName = 600605;
+inline constexpr int kCombinePhone = 600606;
+inline constexpr int kCombineComment = 600607;
+// 6007 "Borrar Datos Columna"; its six boxes are 600701 to 600706
+inline constexpr int kDeleteColumnsTitle = 600700;
+inline constexpr int kDeleteColumnsBox = 600701;
+// 6012 "Mi POI Base"; its buttons 601201 to 601207
+inline constexpr int kBasePointsTitle = 601200;
+inline constexpr int kBasePointsSet = 601201;
+inline constexpr int kBasePointsUp = 601202;
+inline constexpr int kBasePointsDown = 601203;
+inline constexpr int kBasePointsAdd = 601204;
+inline constexpr int kBasePointsDelete = 601205;
+inline constexpr int kBasePointsDeleteAll = 601206;
+inline constexpr int kBasePointsExportAll = 601207;
+// Shared buttons
+inline constexpr int kOk = 990001;
+inline constexpr int kCancel = 990002;
+}  // namespace dlg
+
+// The text of a dialog item; empty when there is none.
+std::u16string_view LoadDialogText(int id);
+
+}  // namespace quill

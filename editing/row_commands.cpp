@@ -1,0 +1,85 @@
+#include "editing/row_commands.h"
+
+#include <algorithm>
+
+#include "core/distances.h"
+#include "core/row_operations.h"
+#include "core/string_table.h"
+#include "core/text.h"
+#include "editing/command_availability.h"
+#include "editing/command_common.h"
+
+namespace quill {
+namespace {
+
+int NewRowAt(Document& doc, int position) {
+  doc.journal.SetState(JournalState::PendingInsert);
+  doc.current_column = kColName;
+  const int row = InsertPoiRow(doc, position, u"", false);
+  if (doc.base_row >= 0) {
+    if (doc.base_row >= row) FollowBaseMark(doc);
+    RefreshRowDistance(doc, row);
+  }
+  // Not recorded: the parked insert saves the row's cells when it is undone.
+  if (doc.kind == DocumentKind::Cameras) {
+    SetPoiCell(doc, row, kColPhone, IntToU16(kDefaultCameraSpeed));
+    SetPoiCell(doc, row, kColComment, CameraTypeText(0));
+  } else if (doc.kind == DocumentKind::Phonebook) {
+    SetPoiCell(doc, row, kColComment, PhonebookTypeText(0));
+  }
+  return row;
+}
+
+}  // namespace
+
+int AddRowCommand(Document& doc) { return NewRowAt(doc, kAppendRow); }
+
+int InsertRowCommand(Document& doc) {
+  int position = doc.table.FirstSelected();
+  if (position < 0) return -1;
+  // Nothing goes above the temporary base row.
+  if (position == 0 && doc.base_is_temporary) position = 1;
+  return NewRowAt(doc, position);
+}
+
+void DeleteRowsCommand(Document& doc, Progress* progress) {
+  PoiTable& t = doc.table;
+  const int first = t.FirstSelected();
+  if (first < 0) return;
+  ShowCommandStatus(progress, sid::kBorrarDatosDePOI);
+  const bool only_one = t.SelectedCount() == 1;
+  const bool first_was_temporary_base = IsTemporaryBaseRow(doc, first);
+
+  doc.notify().SuspendRedraw();
+  doc.journal.SetState(JournalState::NewStep);
+  // Each deletion closes the gap, so the next selected row is at or after `row`.
+  int row = first;
+  while (row >= 0) {
+    DeletePoiRow(doc, row);
+    if (row >= t.RowCount() || !t.IsSelected(row)) row = t.NextSelected(row);
+  }
+  const int n = t.RowCount();
+  if (n > 0) {
+    const int focus = std::min(first, n - 1);
+    t.SetSelected(focus, true);
+    t.SetFocused(focus);
+  }
+  doc.notify().ResumeRedraw();
+  if (n > 0) doc.notify().ShowRow(std::min(first, n - 1));
+  SetBaseRow(doc, -1, true);
+
+  if (first_was_temporary_base) doc.base_is_temporary = false;
+  FinishCommand(doc, !(only_one && first_was_temporary_base));
+}
+
+void MoveRowCommand(Document& doc, int direction, Progress* progress) {
+  const int command = direction < 0 ? cmd::kMoveUp : cmd::kMoveDown;
+  if (!IsCommandAvailable(doc, command)) return;
+  ShowCommandStatus(progress, sid::kMoverDatosPOI);
+  doc.journal.SetState(JournalState::NewStep);
+  // The move itself brings the row into view, tells the results window and marks
+  // the document edited; undo replays the same operation.
+  MovePoiRow(doc, doc.table.FirstSelected(), direction < 0 ? -1 : 1);
+}
+
+}  // namespace quill

@@ -1,0 +1,47 @@
+#pragma once
+// The reader and the writer of each FileTypeIndex, called the same way by the file
+// dispatch, batch conversion and the device dialogs.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/document.h"
+#include "core/progress.h"
+#include "formats/duplicate_check.h"
+#include "formats/open_file_state.h"
+
+namespace quill {
+
+class OutputFile;
+
+struct FileReadRequest {
+  LoadMode mode = LoadMode::Open;
+  // The type to read; readers that learn more (a text file's encoding, a
+  // phonebook behind .txt, favourites) change it.
+  int file_type_index = kTypeOv2;
+  DuplicateCheckState* duplicates = nullptr;
+  Progress* progress = nullptr;
+  // Favourites: home and recent destinations too.
+  bool include_home = false;
+};
+
+struct FileWriteRequest {
+  LoadMode mode = LoadMode::Save;
+  int file_type_index = kTypeOv2;
+  Progress* progress = nullptr;
+  FileOptions options;
+};
+
+// Makes `buffer` (the file's bytes) end as the reader of `file_type_index` expects:
+// two more bytes, a 16-bit LF (types 2, 6-8), CR (9 and above) or zero.
+void TerminateReadBuffer(std::vector<std::uint8_t>& buffer, int file_type_index);
+
+// Reads `size` bytes of `buffer` (terminated as above) into the document. Returns 0
+// or a message number.
+int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::size_t size, FileReadRequest& ctx);
+
+// Writes the document's rows (all on save, the selected on export). Returns 0 or a
+// message number.
+int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx);
+
+}  // namespace quill

@@ -1,0 +1,437 @@
+#include "formats/file_dispatch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <new>
+
+#include "core/distances.h"
+#include "core/string_table.h"
+#include "core/text.h"
+#include "core/undo_redo.h"
+#include "formats/file_codecs.h"
+#include "formats/safe_file.h"
+#include "formats/tomtom_code.h"
+
+namespace quill {
+
+namespace {
+
+constexpr int kUntitled = 14200;
+constexpr int kMsgDuplicatesDropped = 14214;
+constexpr int kMsgSaveCurrent = 14215;
+constexpr int kMsgCannotRead = 14216;
+constexpr int kMsgCannotOpen = 14217;
+constexpr int kMsgNoMemory = 14218;
+constexpr int kMsgCannotSave = 14220;
+constexpr int kMsgReadOnly = 14258;
+constexpr int kMsgDropCurrent = 14294;
+constexpr int kMsgOneFileOnly = 14295;
+constexpr int kMsgUnsupportedType = 14479;
+
+class NullStatusSink final : public StatusSink {
+ public:
+  void ShowStatusText(std::u16string_view) override {}
+  void ShowProgressBar(int) override {}
+  void ShowBusyBar() override {}
+  void RefreshNow() override {}
+  bool PumpMessages(bool) override { return false; }
+};
+
+NullStatusSink& NullSink() {
+  static NullStatusSink sink;
+  return sink;
+}
+
+std::filesystem::path NativePath(std::u16string_view path) { return std::filesystem::path(Utf16ToUtf8(path)); }
+
+// Reads the whole file into `buffer`. Returns 0, 14217, 14218 or 14216.
+int ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kMsgCannotOpen;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return kMsgCannotRead;
+  }
+  std::size_t size = static_cast<std::size_t>(st.st_size);
+  try {
+    buffer.assign(size, 0);
+    buffer.reserve(size + 2);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    buffer.clear();
+    return kMsgNoMemory;
+  }
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, buffer.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  // A folder, a vanished device, or a file that shrank meanwhile.
+  bool failed = got != size || (size == 0 && !S_ISREG(st.st_mode));
+  ::close(fd);
+  return failed ? kMsgCannotRead : 0;
+}
+
+bool IsReadOnlyFile(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool ClearReadOnly(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+}  // namespace
+
+void FileDispatchEvents::InsertAutoBasePoint(Document& doc) { SetBaseRow(doc, 0, true); }
+
+int AutosaveIntervalMinutes(const FileOptions& options) {
+  return options.backup_interval >= 1 && options.backup_interval <= 99 ? options.backup_interval : 10;
+}
+
+DropAction DecideDrop(std::span<const std::u16string> paths, bool onto_shown_map_panel) {
+  if (paths.empty()) return DropAction::Ignore;
+  if (paths.size() > 1) return DropAction::TooMany;
+  if (onto_shown_map_panel) return DropAction::Ignore;
+  return IsOpenableExtension(paths[0]) ? DropAction::Open : DropAction::Unsupported;
+}
+
+FileDispatch::FileDispatch(Document& doc, OpenFileState& state, const FileOptions& options, FilePlatform platform)
+    : doc_(doc), state_(state), options_(options), platform_(platform) {
+  if (!platform_.events) platform_.events = &default_events_;
+  if (!platform_.status) platform_.status = &NullSink();
+  if (state_.title.empty() && state_.path.empty()) state_.title = std::u16string(LoadText(kUntitled));
+}
+
+std::u16string FileDispatch::DisplayName(std::u16string_view path) {
+  return FileNameToTomTomName(FileNameOf(path));
+}
+
+void FileDispatch::Show(int message_id, std::u16string_view arg, MessageIcon icon) {
+  if (platform_.prompter) platform_.prompter->Ask(message_id, arg, Buttons::Ok, icon);
+}
+
+bool FileDispatch::LoadOrSave(LoadMode mode, std::u16string_view path, int& file_type_index) {
+  state_.mode = mode;
+  platform_.events->SetWaitCursor(true);
+  bool ok = mode == LoadMode::Open || mode == LoadMode::Import ? Load(mode, path, file_type_index)
+                                                               : Store(mode, path, file_type_index);
+  platform_.events->SetWaitCursor(false);
+  doc_.title_refresh = true;
+  return ok;
+}
+
+bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_index) {
+  if (mode == LoadMode::Open) platform_.events->CloseCheckResults();
+  Progress progress(platform_.status);
+  progress.SetOperation(mode, file_type_index);
+  progress.SetQuiet(state_.autosave_running);
+
+  std::vector<std::uint8_t> buffer;
+  int error = ReadWholeFile(NativePath(path), buffer);
+  std::size_t size = buffer.size();
+  int rows_before = doc_.table.RowCount();
+  int dropped = 0;
+  if (!error) {
+    doc_.notify().SuspendRedraw();
+    if (mode == LoadMode::Import) {
+      if (doc_.table.RowCount() > 0) {
+        doc_.table.SelectAll(false);
+        doc_.table.SetFocused(-1);
+      }
+    } else {
+      ResetDocument(doc_);
+      doc_.journal.SetState(JournalState::Replaying);
+      doc_.notify().ShowRow(0);
+    }
+    // An import is one step of the journal, so one undo takes it back.
+    if (mode == LoadMode::Import) doc_.journal.SetState(JournalState::NewStep);
+    duplicates_.Reset();
+    duplicates_.prompter = platform_.prompter;
+
+    TerminateReadBuffer(buffer, file_type_index);
+    FileReadRequest ctx;
+    ctx.mode = mode;
+    ctx.file_type_index = file_type_index;
+    ctx.duplicates = &duplicates_;
+    ctx.progress = &progress;
+    ctx.include_home = state_.favourites_include_home;
+    error = ReadFileOfType(doc_, buffer, size, ctx);
+    if (mode == LoadMode::Open) {
+      doc_.journal.SetState(JournalState::NewStep);
+      file_type_index = ctx.file_type_index;
+    }
+    dropped = duplicates_.dropped;
+
+    if (!error) {
+      progress.ShowProgress(1, 1);
+      if (doc_.display.show_distance) {
+        if (mode == LoadMode::Import || doc_.kind == DocumentKind::Phonebook) {
+          SetBaseRow(doc_, doc_.base_row, true);
+        } else {
+          doc_.base_is_temporary = false;
+          platform_.events->InsertAutoBasePoint(doc_);
+        }
+      }
+      doc_.notify().FitAllColumns();
+      if (dropped > 0 && platform_.prompter)
+        platform_.prompter->Ask(kMsgDuplicatesDropped, IntToU16(dropped), Buttons::Ok,
+                                MessageIcon::Information);
+    }
+    doc_.notify().ResumeRedraw();
+  }
+  buffer = {};
+  if (error) Show(error, DisplayName(path), MessageIcon::Warning);
+  if (mode == LoadMode::Open && options_.backup_file) platform_.events->RestartAutosaveTimer();
+  progress.EndProgress();
+
+  if (mode == LoadMode::Import) {
+    int first = doc_.table.FirstSelected();
+    if (first >= 0) doc_.notify().ShowRow(first);
+    if (doc_.table.RowCount() != rows_before) MarkEdited(doc_);
+    return error == 0;
+  }
+  if (error) {
+    ResetToNewDocument();
+    return false;
+  }
+  if (doc_.kind == DocumentKind::Phonebook) {
+    // A phonebook has no distances; hiding the column must leave nothing to undo.
+    if (doc_.display.show_distance) {
+      SwitchDistanceColumn(doc_, false, -1);
+      doc_.display.show_distance = false;
+    }
+    doc_.journal.Clear();
+  }
+  if (doc_.table.RowCount() > 0) {
+    doc_.table.SetSelected(0, true);
+    doc_.table.SetFocused(0);
+  }
+  doc_.modified = dropped > 0;
+  doc_.status_reset = true;
+  platform_.events->DocumentReplaced();
+  return true;
+}
+
+int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int file_type_index) {
+  std::filesystem::path native = NativePath(target);
+  // The read-only question comes before anything is written.
+  if (IsReadOnlyFile(native)) {
+    Answer answer = platform_.prompter ? platform_.prompter->Ask(kMsgReadOnly, DisplayName(target),
+                                                                 Buttons::OkCancel, MessageIcon::Warning)
+                                       : Answer::Cancel;
+    if (answer != Answer::Ok) return -1;
+    if (!ClearReadOnly(native)) return kMsgCannotSave;
+  }
+  SafeFileWriter out(native);
+
+  Progress progress(platform_.status);
+  progress.SetOperation(mode, file_type_index);
+  progress.SetQuiet(state_.autosave_running);
+  FileWriteRequest ctx;
+  ctx.mode = mode;
+  ctx.file_type_index = file_type_index;
+  ctx.progress = &progress;
+  ctx.options = options_;
+  int error = WriteFileOfType(doc_, out, ctx);
+  // Only a complete write replaces the file.
+  if (!error) error = out.Commit();
+  if (!error) progress.ShowProgress(1, 1);
+  progress.EndProgress();
+  return error;
+}
+
+bool FileDispatch::Store(LoadMode mode, std::u16string_view path, int file_type_index) {
+  std::u16string target(path);
+  std::u16string untranslated;
+  if (file_type_index == kTypeOv2 && options_.translate_name) {
+    std::u16string translated = TomTomNameToFileName(path);
+    if (translated != target) {
+      untranslated = target;
+      target = translated;
+    }
+  }
+  int error = WriteTarget(mode, target, file_type_index);
+  if (error > 0) Show(error, DisplayName(target), MessageIcon::Warning);
+  if (error == 0 && !untranslated.empty()) {
+    // The file now lives under its device name; the plain name would be a stale copy.
+    std::filesystem::path old = NativePath(untranslated);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(old, ec)) {
+      ClearReadOnly(old);
+      std::filesystem::remove(old, ec);
+    }
+  }
+  if (options_.backup_file) platform_.events->RestartAutosaveTimer();
+  if (error != 0) return false;
+  if (mode == LoadMode::Save) {
+    doc_.modified = false;
+    NoteDocumentSaved(doc_);
+  }
+  return true;
+}
+
+void FileDispatch::ResetToNewDocument() {
+  ResetDocument(doc_);
+  doc_.journal.SetState(JournalState::NewStep);
+  state_.path.clear();
+  state_.title = std::u16string(LoadText(kUntitled));
+  state_.file_type_index = kTypeOv2;
+  state_.favourites_document = false;
+  doc_.modified = false;
+  doc_.title_refresh = true;
+  doc_.status_reset = true;
+  platform_.events->DocumentReplaced();
+}
+
+bool FileDispatch::NewDocument() {
+  if (doc_.modified && !SavePrompt()) return false;
+  platform_.events->CloseCheckResults();
+  ResetToNewDocument();
+  return true;
+}
+
+FileDialogSetup FileDispatch::DialogSetup(LoadMode mode) const {
+  FileDialogSetup setup;
+  setup.mode = mode;
+  setup.title_id = FileDialogTitleId(mode);
+  setup.file_name = state_.title;
+  setup.folder = FolderOf(state_.path);
+  setup.filters = FiltersFor(mode);
+  setup.preselected_entry = PreselectedEntry(mode, state_.file_type_index);
+  setup.must_exist = !UsesSaveList(mode);
+  setup.confirm_overwrite = UsesSaveList(mode);
+  return setup;
+}
+
+void FileDispatch::AddRecent(std::u16string_view path) {
+  if (options_.recent_file) state_.recent.Add(path);
+}
+
+bool FileDispatch::RunDialogAnswer(LoadMode mode, const FileDialogAnswer& answer) {
+  FileChoice choice = TypeFromDialog(mode, answer.entry, answer.path);
+  int type = choice.file_type_index;
+  if (!LoadOrSave(mode, choice.path, type)) return false;
+  AddRecent(choice.path);
+  bool takes_identity =
+      mode == LoadMode::Open || (mode == LoadMode::Save && doc_.kind != DocumentKind::Phonebook);
+  if (takes_identity) {
+    state_.path = choice.path;
+    state_.title = TitleOf(choice.path);
+    state_.file_type_index = type;
+    state_.favourites_document = false;
+    doc_.title_refresh = true;
+  }
+  return true;
+}
+
+bool FileDispatch::FileDialog(LoadMode mode) {
+  if (!platform_.chooser) return false;
+  std::optional<FileDialogAnswer> answer = platform_.chooser->Choose(DialogSetup(mode));
+  if (!answer) return false;
+  return RunDialogAnswer(mode, *answer);
+}
+
+bool FileDispatch::OpenPath(std::u16string_view path) {
+  if (doc_.modified && !SavePrompt()) return false;
+  std::u16string own(path);
+  state_.path = own;
+  state_.title = TitleOf(own);
+  state_.file_type_index = TypeFromExtension(own);
+  state_.favourites_document = false;
+  int type = state_.file_type_index;
+  if (!LoadOrSave(LoadMode::Open, own, type)) return false;
+  state_.file_type_index = type;
+  AddRecent(own);
+  return true;
+}
+
+bool FileDispatch::OpenRecent(int n) {
+  if (n < 1 || n > state_.recent.size()) return false;
+  std::u16string path = state_.recent.entries()[n - 1];
+  return OpenPath(path);
+}
+
+bool FileDispatch::OpenAtStartup(std::u16string_view command_line_path, bool open_last) {
+  std::error_code ec;
+  if (!command_line_path.empty() && std::filesystem::exists(NativePath(command_line_path), ec))
+    return OpenPath(command_line_path);
+  if (!open_last || state_.recent.size() == 0) return false;
+  std::filesystem::path last = NativePath(state_.recent.entries()[0]);
+  if (!std::filesystem::exists(last, ec) || std::filesystem::is_directory(last, ec)) return false;
+  return OpenRecent(1);
+}
+
+void FileDispatch::DropFiles(std::span<const std::u16string> paths, bool onto_shown_map_panel) {
+  switch (DecideDrop(paths, onto_shown_map_panel)) {
+    case DropAction::Ignore:
+      break;
+    case DropAction::TooMany:
+      Show(kMsgOneFileOnly, {}, MessageIcon::Information);
+      break;
+    case DropAction::Unsupported:
+      Show(kMsgUnsupportedType, FileNameOf(paths[0]), MessageIcon::Information);
+      break;
+    case DropAction::Open:
+      OpenPath(paths[0]);
+      break;
+  }
+}
+
+bool FileDispatch::SavePrompt() {
+  if (!platform_.prompter) return false;
+  std::u16string name = FileNameToTomTomName(state_.title);
+  int rows = doc_.table.RowCount();
+  if (rows == 0 || (rows == 1 && doc_.base_is_temporary)) {
+    return platform_.prompter->Ask(kMsgDropCurrent, name, Buttons::OkCancel, MessageIcon::Question) == Answer::Ok;
+  }
+  switch (platform_.prompter->Ask(kMsgSaveCurrent, name, Buttons::YesNoCancel, MessageIcon::Question)) {
+    case Answer::Yes:
+      Save();
+      return !doc_.modified;
+    case Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FileDispatch::Open() {
+  if (doc_.modified && !SavePrompt()) return false;
+  return FileDialog(LoadMode::Open);
+}
+
+bool FileDispatch::Save(bool autosave) {
+  if (!state_.path.empty() && state_.file_type_index != kTypeGpi) {
+    int type = state_.file_type_index;
+    return LoadOrSave(LoadMode::Save, state_.path, type);
+  }
+  // An untitled or Garmin document needs a new name; the automatic save never asks.
+  if (autosave) return false;
+  return SaveAs();
+}
+
+bool FileDispatch::Save() { return Save(state_.autosave_running); }
+bool FileDispatch::SaveAs() { return FileDialog(LoadMode::Save); }
+bool FileDispatch::Import() { return FileDialog(LoadMode::Import); }
+bool FileDispatch::Export() { return FileDialog(LoadMode::Export); }
+
+bool FileDispatch::AutosaveTick() {
+  if (state_.autosave_running || !doc_.modified || doc_.table.RowCount() == 0) return false;
+  state_.autosave_running = true;
+  bool saved = Save(true);
+  state_.autosave_running = false;
+  return saved;
+}
+
+}  // namespace quill

@@ -1,0 +1,85 @@
+#pragma once
+// FileTypeIndex and the decisions of the file dialogs: the Open and Save filter
+// lists, the entry preselected for a document, and the type (and file name) that
+// a chosen entry and file name give. Pure functions; the GUI draws the dialogs.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/progress.h"
+
+namespace quill {
+
+// FileTypeIndex values. 1-9 are the Open list's entries; 10-21 the written text
+// variants (format x encoding); 0 the favourites of MapSettings.cfg.
+inline constexpr int kTypeFavourites = 0;
+inline constexpr int kTypeOv2 = 1;
+inline constexpr int kTypePhonebook = 2;
+inline constexpr int kTypeKml = 3;
+inline constexpr int kTypeGpx = 4;
+inline constexpr int kTypeGpi = 5;
+inline constexpr int kTypeCsv = 6;
+inline constexpr int kTypeAsc = 7;
+inline constexpr int kTypePoi = 8;
+inline constexpr int kTypeTabText = 9;
+inline constexpr int kTypeCsvAnsi = 10;  // +1 Unicode, +2 UTF-8
+inline constexpr int kTypeAscAnsi = 13;
+inline constexpr int kTypePoiAnsi = 16;
+inline constexpr int kTypeTabAnsi = 19;
+inline constexpr int kLastFileType = 21;
+
+enum class SaveEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
+
+// One entry of a file dialog's filter list: its text (a string-table id) and the
+// pattern it filters by.
+struct FileFilter {
+  int text_id;
+  std::u16string_view pattern;  // "*.ov2"
+};
+
+// The lists; entries are numbered from 1 as the dialogs number them.
+std::span<const FileFilter> OpenFilters();
+std::span<const FileFilter> SaveFilters();
+// Open and Import use the Open list, Save As and Export the Save list.
+bool UsesSaveList(LoadMode mode);
+std::span<const FileFilter> FiltersFor(LoadMode mode);
+// "Fichero TomTom POI (*.ov2)".
+std::u16string FilterLabel(const FileFilter& filter);
+
+// The dialog's title: "Abrir", "Guardar Como", "Importar", "Exportar".
+int FileDialogTitleId(LoadMode mode);
+
+// The entry preselected for a document of that FileTypeIndex.
+int PreselectedEntry(LoadMode mode, int file_type_index);
+
+// What the dialog's answer means: the type to read or write and the path to use
+// (a ".gpi" name is saved as ".ov2").
+struct FileChoice {
+  int file_type_index = kTypeOv2;
+  std::u16string path;
+};
+FileChoice TypeFromDialog(LoadMode mode, int entry, std::u16string_view path);
+
+// The type of a path opened without a dialog (recent files, drag and drop, command
+// line, the command-line tool): .ov2 1, .kml 3, .gpx 4, .gpi 5, .csv 6, .asc 7,
+// .poi 8, anything else 9.
+int TypeFromExtension(std::u16string_view path);
+// The Save As rule without a dialog: the written type of a file name, text in the
+// given encoding; rewrites a ".gpi" name to ".ov2".
+FileChoice SaveTypeFromExtension(std::u16string_view path, SaveEncoding encoding, bool phonebook);
+
+// Whether a dropped file may be opened: ov2, kml, gpx, gpi, csv, asc, poi, txt.
+bool IsOpenableExtension(std::u16string_view path);
+
+// Path parts ('/' and '\\' both separate).
+std::u16string_view FileNameOf(std::u16string_view path);
+// The extension without its dot, or empty.
+std::u16string_view ExtensionOf(std::u16string_view path);
+// The file name without its extension: the document's title.
+std::u16string TitleOf(std::u16string_view path);
+// The folder part, without the final separator; empty when there is none.
+std::u16string FolderOf(std::u16string_view path);
+// ASCII case-insensitive comparison, enough for extensions.
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
+
+}  // namespace quill

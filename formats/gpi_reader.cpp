@@ -1,0 +1,161 @@
+#include "formats/gpi_reader.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/coordinates.h"
+#include "core/row_operations.h"
+#include "core/text.h"
+
+namespace quill {
+namespace {
+
+constexpr std::size_t kMinSize = 71;
+constexpr double kUnitsPerDegree = 11930464.711111112;  // 2^32 / 360
+constexpr std::size_t kMaxTextChars = 255;
+constexpr int kMaxLines = 8;
+constexpr int kPhoneDigits = 7;
+
+std::uint16_t U16(ByteSpan b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+std::uint32_t U32(ByteSpan b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+bool IsEn(ByteSpan b, std::size_t at) { return b[at] == 'E' && b[at + 1] == 'N'; }
+bool IsWaypoint(ByteSpan b, std::size_t at) {
+  return b[at] == 2 && b[at + 1] == 0 && b[at + 2] == 8 && b[at + 3] == 0;
+}
+
+std::u16string FromCodePage(std::string_view bytes, int code_page) {
+  if (code_page == 65001) return Utf8ToUtf16(bytes);
+  if (code_page <= 0 || !CodePageAvailable(code_page)) code_page = kAnsiCodePage;
+  return CodePageToUtf16(bytes, code_page);
+}
+
+void SetGarminCoordinate(Document& doc, int row, Axis axis, std::int32_t value) {
+  const double degrees = value / kUnitsPerDegree;
+  if (auto text = CheckCoordinate(doc.display, axis, degrees, false)) {
+    SetPoiCell(doc, row, static_cast<int>(axis), *text);
+  }
+}
+
+// The text from the first digit of a run of at least seven digits (only + - blank
+// # * ) between them) to the end of the line, or "".
+std::string_view FindPhone(std::string_view line) {
+  std::size_t start = std::string_view::npos;
+  int digits = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c >= '0' && c <= '9') {
+      if (start == std::string_view::npos) {
+        start = i;
+        digits = 0;
+      }
+      if (++digits >= kPhoneDigits) return line.substr(start);
+    } else if (c == '+' || c == '-' || c == ' ' || c == '#' || c == '*' || c == ')') {
+      // neither counts nor ends the candidate
+    } else {
+      start = std::string_view::npos;
+    }
+  }
+  return {};
+}
+
+// The waypoint's text block: comment lines joined by "&", and the first number.
+void ReadTextBlock(Document& doc, int row, std::string_view block, int code_page) {
+  std::u16string comment;
+  bool comment_full = doc.compact_records;
+  bool phone_found = false;
+  std::size_t p = 0;
+  for (int n = 0; n < kMaxLines && p < block.size(); ++n) {
+    std::size_t e = p;
+    while (e < block.size() && block[e] != '\r' && block[e] != '\n') ++e;
+    std::string_view line = block.substr(p, e - p);
+    if (n == 0 && line.empty()) break;
+    p = e;
+    while (p < block.size() && (block[p] == '\r' || block[p] == '\n')) ++p;
+
+    if (line.size() > kMaxTextChars) line = line.substr(0, kMaxTextChars);
+    std::string clean;
+    for (char c : line) {
+      if (static_cast<unsigned char>(c) >= 0x20) clean.push_back(c);
+    }
+    std::string_view t = clean;
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    if (t.empty()) continue;
+
+    if (!comment_full) {
+      if (!comment.empty()) comment.push_back(u'&');
+      comment += FromCodePage(t, code_page);
+      if (comment.size() >= kMaxTextChars) {
+        comment.resize(kMaxTextChars);
+        comment_full = true;
+      }
+    }
+    if (!phone_found) {
+      const std::string_view phone = FindPhone(t);
+      if (!phone.empty()) {
+        SetPhoneCell(doc, FromCodePage(phone, code_page), row);
+        phone_found = true;
+        if (comment_full) break;
+      }
+    } else if (comment_full) {
+      break;
+    }
+  }
+  if (!comment.empty()) SetCommentCell(doc, comment, row);
+}
+
+}  // namespace
+
+int ReadGpi(LoadContext& ctx, ByteSpan b) {
+  Document& doc = ctx.doc;
+  const std::size_t size = b.size();
+  if (size < kMinSize) return 14224;
+  if (std::memcmp(b.data() + 8, "GRMREC00", 8) != 0) return 14219;
+  const std::int64_t base = static_cast<std::int64_t>(U16(b, 22)) - 6;
+  // The header area read below must lie inside the file.
+  if (base < 0 || static_cast<std::uint64_t>(base) + 70 > size) return 14219;
+  const std::size_t h = static_cast<std::size_t>(base);
+  if (std::memcmp(b.data() + h + 38, "POI", 3) != 0) return 14219;
+  const int code_page = static_cast<int>(U32(b, h + 46));
+  std::size_t pos = h + 70;
+  if (IsEn(b, h + 66)) pos += U16(b, h + 68);
+
+  if (size < 32) return 0;
+  const std::size_t limit = size - 32;
+  while (pos < limit) {
+    if (!IsWaypoint(b, pos)) {
+      ++pos;
+      continue;
+    }
+    const std::size_t record_end = pos + 12 + static_cast<std::size_t>(U32(b, pos + 4));
+    if (record_end >= limit) break;
+    ctx.ReportProgress(size, pos);
+    const std::size_t m = U16(b, pos + 29);
+    const std::size_t name_begin = pos + 31;
+    if (IsEn(b, pos + 27) && b[name_begin] != 0 && m != 0 && name_begin + m <= record_end) {
+      std::u16string name = FromCodePage(AsChars(b.subspan(name_begin, m)), code_page);
+      if (name.size() > kMaxTextChars) name.resize(kMaxTextChars);
+      const int row = AppendReaderRow(ctx, name);
+      if (row >= 0) {
+        SetGarminCoordinate(doc, row, Axis::Lng, static_cast<std::int32_t>(U32(b, pos + 16)));
+        SetGarminCoordinate(doc, row, Axis::Lat, static_cast<std::int32_t>(U32(b, pos + 12)));
+        for (std::size_t e = name_begin + m; e + 1 < record_end; ++e) {
+          if (IsEn(b, e)) {
+            if (e + 4 < record_end) {
+              ReadTextBlock(doc, row, AsChars(b.subspan(e + 4, record_end - (e + 4))), code_page);
+            }
+            break;
+          }
+        }
+      }
+    }
+    // Records usually follow one another; otherwise the byte scan resumes.
+    pos = record_end > pos ? record_end : pos + 1;
+  }
+  return 0;
+}
+
+}  // namespace quill

@@ -1,0 +1,122 @@
+#include "formats/gpx_reader.h"
+
+#include "core/row_operations.h"
+#include "formats/kml_reader.h"
+#include "formats/xml_scan.h"
+
+namespace quill {
+namespace {
+
+constexpr std::size_t kMaxTextUnits = 255;
+constexpr std::size_t kMaxPhoneChars = 18;
+
+struct GpxTags {
+  std::string wpt = TagText(14446), lon = TagText(14447), lat = TagText(14448),
+              name = TagText(14449), name_end = TagText(14450), cmt = TagText(14451),
+              cmt_end = TagText(14452), desc = TagText(14453), desc_end = TagText(14454),
+              wpt_end = TagText(14455);
+};
+
+// The start tag's attributes: only lat and lon, double-quoted, the ">" right after
+// the last value. Returns the position after ">" or kNotFound.
+std::size_t ParseStartTag(std::string_view data, std::size_t p, const GpxTags& tags,
+                          std::string_view& lon, std::string_view& lat) {
+  const std::size_t size = data.size();
+  bool have_lon = false, have_lat = false;
+  for (;;) {
+    while (p < size && IsXmlSpace(data[p])) ++p;
+    if (p >= size) return kNotFound;
+    const bool is_lon = FindTag(data, p, p + tags.lon.size(), tags.lon) == p;
+    const bool is_lat = !is_lon && FindTag(data, p, p + tags.lat.size(), tags.lat) == p;
+    if (!is_lon && !is_lat) return kNotFound;
+    p += 3;
+    while (p < size && IsXmlSpace(data[p])) ++p;
+    if (p >= size || data[p] != '=') return kNotFound;
+    ++p;
+    while (p < size && IsXmlSpace(data[p])) ++p;
+    if (p >= size || data[p] != '"') return kNotFound;
+    const std::size_t value = p + 1;
+    const std::size_t close = data.find('"', value);
+    if (close == std::string_view::npos) return kNotFound;
+    (is_lon ? lon : lat) = data.substr(value, close - value);
+    (is_lon ? have_lon : have_lat) = true;
+    p = close + 1;
+    if (p < size && data[p] == '>') return (have_lon && have_lat) ? p + 1 : kNotFound;
+  }
+}
+
+}  // namespace
+
+int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
+  Document& doc = ctx.doc;
+  const std::string_view data = AsChars(bytes);
+  const std::size_t size = data.size();
+  static const GpxTags tags;
+
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t at = FindTag(data, pos, size, tags.wpt);
+    if (at == kNotFound) return 0;
+    const std::size_t after = at + tags.wpt.size();
+    // "<wpt" that is not followed by a blank is another tag (or has no attributes).
+    if (after >= size || !IsXmlSpace(data[after])) {
+      pos = after;
+      continue;
+    }
+    std::string_view lon, lat;
+    const std::size_t body = ParseStartTag(data, after, tags, lon, lat);
+    if (body == kNotFound) return 14224;
+    const std::size_t end = FindTag(data, body, size, tags.wpt_end);
+    if (end == kNotFound) return 14224;
+    const std::size_t next = end + tags.wpt_end.size();
+
+    // A waypoint without a name of its own gives no row; it never borrows the name
+    // of the waypoint after it.
+    const std::size_t name_tag = FindTag(data, body, end, tags.name);
+    if (name_tag != kNotFound) {
+      const std::size_t name_begin = name_tag + tags.name.size();
+      const std::size_t name_close = FindTagStepped(data, name_begin, end, tags.name_end);
+      if (name_close == kNotFound) return 14224;
+      const std::size_t after_name = name_close + tags.name_end.size();
+
+      auto element = [&](const std::string& open, const std::string& close,
+                         std::string_view& text) -> bool {
+        const std::size_t o = FindTag(data, after_name, end, open);
+        if (o == kNotFound) return true;
+        const std::size_t b = o + open.size();
+        const std::size_t c = FindTag(data, b, end, close);
+        if (c == kNotFound) return false;
+        text = data.substr(b, c - b);
+        return true;
+      };
+      std::string_view cmt, desc;
+      if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) {
+        return 14224;
+      }
+
+      std::u16string name = DecodeElementText(
+          Utf8Cut(data.substr(name_begin, name_close - name_begin), kMaxTextUnits));
+      const int row = AppendReaderRow(ctx, name);
+      if (row >= 0) {
+        SetCoordinateCell(doc, kColLng, TrimXmlSpace(Utf8Cut(lon, 64)), row, false);
+        SetCoordinateCell(doc, kColLat, TrimXmlSpace(Utf8Cut(lat, 64)), row, false);
+        // cmt carries our phone; other programs put a remark there, which then
+        // serves as the comment when there is no desc.
+        std::u16string remark = DecodeElementText(Utf8Cut(cmt, kMaxTextUnits));
+        std::u16string comment = DecodeElementText(Utf8Cut(desc, kMaxTextUnits));
+        if (LooksLikePhone(remark)) {
+          std::u16string phone = TrimXmlSpace(remark);
+          if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
+          SetPhoneCell(doc, phone, row);
+        } else if (comment.empty() || TrimXmlSpace(comment).empty()) {
+          comment = std::move(remark);
+        }
+        if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
+      }
+    }
+    ctx.ReportProgress(size, next);
+    pos = next;
+  }
+}
+
+}  // namespace quill

@@ -1,0 +1,47 @@
+#include "formats/gpx_writer.h"
+
+#include "core/string_table.h"
+#include "formats/row_rules.h"
+#include "core/text.h"
+
+namespace quill {
+namespace {
+
+// GPX longitudes lie in [-180, 180): the meridian 180 is written as -180.
+std::u16string GpxLongitude(std::u16string text) {
+  std::u16string_view t = text;
+  if (!t.empty() && t[0] == u'+') t.remove_prefix(1);
+  if (t.substr(0, 3) == u"180") {
+    bool zero = true;
+    for (char16_t c : t.substr(3)) zero = zero && (c == u'0' || c == u'.');
+    if (zero) return u"-" + std::u16string(t);
+  }
+  return text;
+}
+
+}  // namespace
+
+int WriteGpx(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress) {
+  if (!WriteUtf8(out, LoadText(14456))) return 14221;
+  const std::vector<int> rows = RowsToWrite(doc, mode);
+  std::size_t done = 0;
+  for (int row : rows) {
+    ++done;
+    const std::u16string lng = FileCoordinate(doc, row, kColLng);
+    const std::u16string lat = FileCoordinate(doc, row, kColLat);
+    if (lng.empty() || lat.empty()) continue;
+    std::u16string text = FormatMessage(14457, {lat, GpxLongitude(lng)});
+    text += FormatMessage(14458, {EncodeEntities(doc.table.GetCell(row, kColName))});
+    const std::u16string phone = doc.table.GetCell(row, kColPhone);
+    if (!phone.empty()) text += FormatMessage(14459, {phone});
+    const std::u16string comment = doc.table.GetCell(row, kColComment);
+    if (!comment.empty()) text += FormatMessage(14460, {EncodeEntities(comment)});
+    text += LoadText(14461);
+    if (!WriteUtf8(out, text)) return 14221;
+    ReportProgress(progress, rows.size(), done);
+  }
+  if (!WriteUtf8(out, LoadText(14462))) return 14221;
+  return 0;
+}
+
+}  // namespace quill

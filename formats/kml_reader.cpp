@@ -1,0 +1,166 @@
+#include "formats/kml_reader.h"
+
+#include "core/row_operations.h"
+#include "formats/xml_scan.h"
+
+namespace quill {
+namespace {
+
+constexpr std::size_t kMaxNameUnits = 255;
+constexpr std::size_t kMaxDescriptionUnits = 274;
+
+struct KmlTags {
+  std::string placemark = TagText(14301), name = TagText(14302), name_end = TagText(14303),
+              description = TagText(14304), cdata = TagText(14305), cdata_end = TagText(14307),
+              description_end = TagText(14308), point = TagText(14309),
+              coordinates = TagText(14310), coordinates_end = TagText(14311),
+              placemark_end = TagText(14313);
+};
+
+bool IsAsciiSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// Each "<br" with optional blanks, an optional "/" and ">" becomes blanks and a line
+// feed, as HTML descriptions break their lines.
+void BreaksToLineFeeds(std::u16string& text) {
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    if (text[i] != u'<' || (text[i + 1] | 0x20) != u'b' || (text[i + 2] | 0x20) != u'r') continue;
+    std::size_t j = i + 3;
+    while (j < text.size() && text[j] == u' ') ++j;
+    if (j < text.size() && text[j] == u'/') ++j;
+    if (j >= text.size() || text[j] != u'>') continue;
+    for (std::size_t k = i; k < j; ++k) text[k] = u' ';
+    text[j] = u'\n';
+    i = j;
+  }
+}
+
+}  // namespace
+
+bool LooksLikePhone(std::u16string_view text) {
+  bool digit = false;
+  for (char16_t c : text) {
+    if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else if (c != u'+' && c != u'-' && c != u'#' && c != u'*' && c != u'(' && c != u')' &&
+               c != u'.' && c != u'/' && !IsAsciiSpace(c)) {
+      return false;
+    }
+  }
+  return digit;
+}
+
+void SplitDescription(std::u16string_view text, std::u16string& phone, std::u16string& comment) {
+  phone.clear();
+  comment.clear();
+  // A description that starts with a line feed has no phone line of ours; a number
+  // may still stand on the line after it.
+  if (!text.empty() && text[0] == u'\n') text.remove_prefix(1);
+  const std::size_t lf = text.find(u'\n');
+  const std::u16string_view first = text.substr(0, lf);
+  if (LooksLikePhone(first)) {
+    phone.assign(first);
+    if (lf != std::u16string_view::npos) comment.assign(text.substr(lf + 1));
+  } else {
+    comment.assign(text);
+  }
+}
+
+int ReadKml(LoadContext& ctx, ByteSpan bytes) {
+  Document& doc = ctx.doc;
+  const std::string_view data = AsChars(bytes);
+  const std::size_t size = data.size();
+  static const KmlTags tags;
+
+  std::size_t pos = FindTag(data, 0, size, tags.placemark);
+  while (pos != kNotFound) {
+    std::size_t start = pos + tags.placemark.size();
+    if (start >= size) return 14224;
+    if (data[start] != '>') {
+      start = data.find('>', start);
+      if (start == std::string_view::npos) return 14224;
+    }
+    ++start;
+    const std::size_t end = FindTag(data, start, size, tags.placemark_end);
+    if (end == kNotFound) return 14224;
+    const std::size_t next = end + tags.placemark_end.size();
+
+    // A placemark without a name of its own gives no row; it never borrows the
+    // name of the placemark after it.
+    const std::size_t name_tag = FindTag(data, start, end, tags.name);
+    if (name_tag != kNotFound) {
+      const std::size_t name_begin = name_tag + tags.name.size();
+      const std::size_t name_close = FindTagStepped(data, name_begin, end, tags.name_end);
+      if (name_close == kNotFound) return 14224;
+      const std::size_t after_name = name_close + tags.name_end.size();
+
+      bool has_description = false;
+      bool cdata = false;
+      std::string_view description;
+      std::size_t description_end = after_name;
+      const std::size_t desc_tag = FindTag(data, after_name, end, tags.description);
+      if (desc_tag != kNotFound) {
+        std::size_t text_begin = desc_tag + tags.description.size();
+        std::size_t text_end = FindTag(data, text_begin, end, tags.description_end);
+        if (text_end == kNotFound) return 14224;
+        const std::size_t cdata_at = FindTag(data, text_begin, text_end, tags.cdata);
+        if (cdata_at != kNotFound) {
+          text_begin = cdata_at + tags.cdata.size();
+          text_end = FindTag(data, text_begin, end, tags.cdata_end);
+          if (text_end == kNotFound) return 14224;
+          cdata = true;
+        }
+        has_description = true;
+        description = data.substr(text_begin, text_end - text_begin);
+        description_end = text_end;
+      }
+
+      // A description may quote markup; the geometry comes after it.
+      const std::size_t point = FindTag(data, description_end, end, tags.point);
+      if (point != kNotFound) {
+        const std::size_t point_gt = data.find('>', point + tags.point.size());
+        if (point_gt == std::string_view::npos || point_gt >= end) return 14224;
+        const std::size_t coord_tag = FindTag(data, point_gt, end, tags.coordinates);
+        if (coord_tag == kNotFound) return 14224;
+        const std::size_t coord_begin = coord_tag + tags.coordinates.size();
+        const std::size_t coord_end = FindTag(data, coord_begin, end, tags.coordinates_end);
+        if (coord_end == kNotFound) return 14224;
+
+        std::u16string name = DecodeElementText(
+            Utf8Cut(data.substr(name_begin, name_close - name_begin), kMaxNameUnits));
+        const int row = AppendReaderRow(ctx, name);
+        if (row >= 0) {
+          const std::u16string coords =
+              Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200);
+          const std::size_t c1 = coords.find(u',');
+          const std::u16string lng = TrimXmlSpace(std::u16string_view(coords).substr(0, c1));
+          std::u16string lat;
+          if (c1 != std::u16string::npos) {
+            const std::size_t c2 = coords.find(u',', c1 + 1);
+            lat = TrimXmlSpace(std::u16string_view(coords).substr(
+                c1 + 1, c2 == std::u16string::npos ? std::u16string::npos : c2 - c1 - 1));
+          }
+          SetCoordinateCell(doc, kColLng, lng, row, false);
+          SetCoordinateCell(doc, kColLat, lat, row, false);
+
+          if (has_description) {
+            std::u16string text = Utf8Cut(description, kMaxDescriptionUnits);
+            // Plain descriptions carry their HTML escaped; decode before looking
+            // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
+            if (!cdata) text = DecodeElementText(text);
+            BreaksToLineFeeds(text);
+            std::u16string phone, comment;
+            SplitDescription(text, phone, comment);
+            if (cdata) comment = DecodeElementText(comment);
+            if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
+            if (!phone.empty()) SetPhoneCell(doc, phone, row);
+          }
+        }
+      }
+    }
+    ctx.ReportProgress(size, next);
+    pos = FindTag(data, next, size, tags.placemark);
+  }
+  return 0;
+}
+
+}  // namespace quill

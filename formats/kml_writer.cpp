@@ -1,0 +1,37 @@
+#include "formats/kml_writer.h"
+
+#include "core/string_table.h"
+#include "formats/row_rules.h"
+#include "core/text.h"
+
+namespace quill {
+
+int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress, int* placemarks) {
+  int written = 0;
+  if (placemarks != nullptr) *placemarks = 0;
+  if (!WriteUtf8(out, LoadText(14285))) return 14221;
+  // The hand-off writes the selection, as an export does.
+  const std::vector<int> rows = RowsToWrite(doc, mode);
+  std::size_t done = 0;
+  for (int row : rows) {
+    ++done;
+    const std::u16string lng = FileCoordinate(doc, row, kColLng);
+    const std::u16string lat = FileCoordinate(doc, row, kColLat);
+    if (lng.empty() || lat.empty()) continue;
+    const std::u16string name = EncodeEntities(doc.table.GetCell(row, kColName));
+    const std::u16string phone = doc.table.GetCell(row, kColPhone);
+    const std::u16string comment = EncodeEntities(doc.table.GetCell(row, kColComment));
+    const bool described = !phone.empty() || !comment.empty();
+    const std::u16string line = FormatMessage(
+        14286, {name, described ? u"<description>" : u"", phone, comment.empty() ? u"" : u"\n",
+                comment, described ? u"</description>" : u"", lng, lat});
+    if (!WriteUtf8(out, line)) return 14221;
+    ++written;
+    if (placemarks != nullptr) *placemarks = written;
+    ReportProgress(progress, rows.size(), done);
+  }
+  if (!WriteUtf8(out, LoadText(14287))) return 14221;
+  return 0;
+}
+
+}  // namespace quill

@@ -1,0 +1,14 @@
+#pragma once
+// Writes rows as a flat list of KML point placemarks.
+#include "core/document.h"
+#include "formats/format_output.h"
+#include "formats/safe_file.h"
+
+namespace quill {
+
+// Returns 0 or 14221. `placemarks`, when given, receives the number written (the
+// Google Earth hand-off writes the selected rows and needs it).
+int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress = nullptr,
+             int* placemarks = nullptr);
+
+}  // namespace quill

@@ -1,0 +1,224 @@
+#include "formats/text_reader.h"
+
+#include "core/coordinates.h"
+#include "core/row_operations.h"
+#include "core/text.h"
+#include "formats/phonebook_reader.h"
+
+namespace quill {
+namespace {
+
+constexpr std::size_t kMaxLineChars = 578;
+
+// Whether a field holds text but no digit, as column titles do.
+bool IsTitle(std::u16string_view field) {
+  bool text = false;
+  for (char16_t c : field) {
+    if (c >= u'0' && c <= u'9') return false;
+    if (c != u' ' && c != u'"') text = true;
+  }
+  return text;
+}
+
+// Calls `line` for each non-empty, non-comment line, cut to 578 characters.
+template <typename LineFn>
+void ForEachLine(const std::u16string& text, LoadContext& ctx, LineFn line) {
+  std::size_t start = 0;
+  const std::size_t size = text.size();
+  while (start < size) {
+    std::size_t end = start;
+    while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
+    std::u16string_view l(text.data() + start, end - start);
+    start = end + 1;
+    if (l.empty()) continue;
+    std::size_t first = 0;
+    while (first < l.size() && l[first] == u' ') ++first;
+    if (first < l.size() && l[first] == u';') continue;
+    if (l.size() > kMaxLineChars) l = l.substr(0, kMaxLineChars);
+    line(l);
+    ctx.ReportProgress(size, start < size ? start : size);
+  }
+}
+
+// The .asc degree forms: 12:34:56, 12 34 56, 12°34'56" and 12° 34' 56" all mean
+// degrees, minutes and seconds; the parser wants them apart by single spaces.
+std::u16string AscCoordinate(std::u16string_view field) {
+  std::u16string text;
+  for (char16_t c : field) {
+    if (c == u'\'' || c == u':' || c == u'"' || c == u'\u00B0' || c == u'\t') c = u' ';
+    if (c == u' ' && (text.empty() || text.back() == u' ')) continue;
+    text.push_back(c);
+  }
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  // Text that is no coordinate leaves the cell empty rather than reading as 0.
+  bool digit = false;
+  for (char16_t c : text) {
+    if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else if (c != u' ' && c != u'.' && c != u'-' && c != u'+' &&
+               std::u16string_view(u"NSEWnsew").find(c) == std::u16string_view::npos) {
+      return {};
+    }
+  }
+  if (!digit) return {};
+  return FormatDecimal5(ParseCoordinate(text));
+}
+
+void FillCoordinate(Document& doc, int column, std::u16string_view text, int row) {
+  if (!text.empty()) SetCoordinateCell(doc, column, text, row, false);
+}
+
+}  // namespace
+
+std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    *found = TextEncoding::Unicode;
+    std::u16string text;
+    text.reserve((bytes.size() - 2) / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    }
+    return text;
+  }
+  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    *found = TextEncoding::Utf8;
+    return Utf8ToUtf16(AsChars(bytes.subspan(3)));
+  }
+  *found = TextEncoding::Ansi;
+  return CodePageToUtf16(AsChars(bytes), 0);
+}
+
+CommaFormat CommaFormatOf(int file_type_index) {
+  if (file_type_index == 7 || (file_type_index >= 13 && file_type_index <= 15)) return CommaFormat::Asc;
+  if (file_type_index == 8 || (file_type_index >= 16 && file_type_index <= 18)) return CommaFormat::Poi;
+  return CommaFormat::Csv;
+}
+
+std::vector<std::u16string> SplitCommaLine(std::u16string_view line) {
+  std::vector<std::u16string> fields(1);
+  bool quoted = false;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char16_t c = line[i];
+    if (c == u'"') {
+      std::size_t run = 0;
+      while (i < line.size() && line[i] == u'"') {
+        ++run;
+        ++i;
+      }
+      fields.back().append(run / 2, u'"');
+      if (run % 2 == 1) quoted = !quoted;
+      continue;
+    }
+    if (c == u',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back().push_back(c);
+    }
+    ++i;
+  }
+  return fields;
+}
+
+std::u16string TakeTrailingPhone(std::u16string& field) {
+  std::size_t start = std::u16string::npos;
+  bool paren = false;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char16_t c = field[i];
+    if ((c >= u'0' && c <= u'9') || c == u' ' || c == u'#' || c == u'*' || c == u'-') {
+      if (start == std::u16string::npos) start = i;
+    } else if (c == u'+') {
+      start = i;
+    } else if (c == u'(') {
+      start = i;
+      paren = true;
+    } else if (c == u')' && paren) {
+      // the candidate stays
+    } else {
+      start = std::u16string::npos;
+      paren = false;
+    }
+  }
+  if (start == std::u16string::npos) return {};
+  std::u16string phone = field.substr(start);
+  field.resize(start);
+  return phone;
+}
+
+int ReadCommaText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
+  Document& doc = ctx.doc;
+  const CommaFormat format = CommaFormatOf(file_type_index);
+  TextEncoding encoding;
+  const std::u16string text = DecodeTextFile(bytes, &encoding);
+  file_type_index = kFirstTextVariant + 3 * static_cast<int>(format) + static_cast<int>(encoding);
+
+  bool first_line = true;
+  ForEachLine(text, ctx, [&](std::u16string_view line) {
+    std::vector<std::u16string> fields = SplitCommaLine(line);
+    if (fields.size() < 3) return;
+    // Other programs put a line of column titles first; it is no point.
+    const bool titles = first_line && IsTitle(fields[0]) && IsTitle(fields[1]);
+    first_line = false;
+    if (titles) return;
+    const int row = AppendReaderRow(ctx, fields[2]);
+    if (row < 0) return;
+    if (format == CommaFormat::Asc) {
+      FillCoordinate(doc, kColLng, AscCoordinate(fields[0]), row);
+      FillCoordinate(doc, kColLat, AscCoordinate(fields[1]), row);
+    } else {
+      FillCoordinate(doc, kColLng, fields[0], row);
+      FillCoordinate(doc, kColLat, fields[1], row);
+    }
+    if (fields.size() < 4) return;
+    std::u16string comment = std::move(fields[3]);
+    std::u16string phone;
+    if (fields.size() >= 5) {
+      phone = std::move(fields[4]);
+    } else {
+      phone = TakeTrailingPhone(comment);
+    }
+    if (!phone.empty()) SetPhoneCell(doc, phone, row);
+    if (!comment.empty() && !doc.compact_records) SetCommentCell(doc, comment, row);
+  });
+  return 0;
+}
+
+int ReadTabText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
+  Document& doc = ctx.doc;
+  if (!bytes.empty() && bytes[0] == '"') {
+    file_type_index = 2;
+    return ReadPhonebook(ctx, bytes);
+  }
+  TextEncoding encoding;
+  const std::u16string text = DecodeTextFile(bytes, &encoding);
+  file_type_index = kTabTextVariant + static_cast<int>(encoding);
+  const int first = doc.display.lng_first ? kColLng : kColLat;
+  const int second = doc.display.lng_first ? kColLat : kColLng;
+
+  bool first_line = true;
+  ForEachLine(text, ctx, [&](std::u16string_view line) {
+    std::vector<std::u16string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t tab = line.find(u'\t', start);
+      fields.push_back(line.substr(start, tab == std::u16string_view::npos ? tab : tab - start));
+      if (tab == std::u16string_view::npos) break;
+      start = tab + 1;
+    }
+    const bool titles = first_line && fields.size() >= 3 && IsTitle(fields[1]) && IsTitle(fields[2]);
+    first_line = false;
+    if (titles) return;
+    std::u16string name(fields[0]);
+    const int row = AppendReaderRow(ctx, name);
+    if (row < 0) return;
+    if (fields.size() > 1) FillCoordinate(doc, first, fields[1], row);
+    if (fields.size() > 2) FillCoordinate(doc, second, fields[2], row);
+    if (fields.size() > 3 && !fields[3].empty()) SetPhoneCell(doc, fields[3], row);
+    if (fields.size() > 4 && !fields[4].empty() && !doc.compact_records) {
+      SetCommentCell(doc, fields[4], row);
+    }
+  });
+  return 0;
+}
+
+}  // namespace quill

@@ -1,0 +1,158 @@
+#include "formats/xml_scan.h"
+
+#include "core/string_table.h"
+#include "core/text.h"
+
+namespace quill {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool MatchAt(std::string_view data, std::size_t pos, std::size_t end, std::string_view tag) {
+  if (tag.size() > end - pos) return false;
+  for (std::size_t i = 0; i < tag.size(); ++i) {
+    if (Lower(data[pos + i]) != Lower(tag[i])) return false;
+  }
+  return true;
+}
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the UTF-8 sequence at pos when it is well formed, else 1.
+std::size_t SequenceLength(std::string_view data, std::size_t pos, std::size_t end) {
+  const unsigned char lead = static_cast<unsigned char>(data[pos]);
+  std::size_t len = 1;
+  if (lead >= 0xF0 && lead <= 0xF4) len = 4;
+  else if (lead >= 0xE0) len = 3;
+  else if (lead >= 0xC2) len = 2;
+  if (len == 1 || lead >= 0xF5) return 1;
+  if (len > end - pos) return 1;
+  for (std::size_t i = 1; i < len; ++i) {
+    if (!IsContinuation(static_cast<unsigned char>(data[pos + i]))) return 1;
+  }
+  return len;
+}
+
+void AppendCodePoint(std::u16string& out, std::uint32_t cp) {
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    out.push_back(u'\uFFFD');
+  } else if (cp >= 0x10000) {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
+// One pass, so a decoded "&" never starts another reference.
+std::u16string DecodeReferences(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'&') {
+      out.push_back(text[i]);
+      continue;
+    }
+    const std::size_t semi = text.find(u';', i);
+    if (semi == std::u16string_view::npos || semi - i > 10) {
+      out.push_back(text[i]);
+      continue;
+    }
+    const std::u16string_view ref = text.substr(i + 1, semi - i - 1);
+    struct Named { std::u16string_view name; char16_t c; };
+    static constexpr Named kNamed[] = {{u"amp", u'&'},  {u"lt", u'<'},   {u"gt", u'>'},
+                                       {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u' '}};
+    bool named = false;
+    for (const Named& n : kNamed) {
+      if (ref == n.name) {
+        out.push_back(n.c);
+        named = true;
+        break;
+      }
+    }
+    if (named) {
+      i = semi;
+      continue;
+    }
+    if (ref.size() >= 2 && ref[0] == u'#') {
+      const bool hex = ref[1] == u'x' || ref[1] == u'X';
+      std::uint32_t value = 0;
+      bool ok = ref.size() > (hex ? 2u : 1u);
+      for (std::size_t k = hex ? 2 : 1; ok && k < ref.size(); ++k) {
+        const char16_t c = ref[k];
+        int digit = -1;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        if (digit < 0) ok = false;
+        else value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+      }
+      if (ok) {
+        AppendCodePoint(out, value);
+        i = semi;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::size_t FindTag(std::string_view data, std::size_t from, std::size_t end, std::string_view tag) {
+  if (end > data.size()) end = data.size();
+  if (tag.empty() || from >= end) return kNotFound;
+  const char first = Lower(tag[0]);
+  for (std::size_t p = from; p < end && tag.size() <= end - p; ++p) {
+    if (Lower(data[p]) == first && MatchAt(data, p, end, tag)) return p;
+  }
+  return kNotFound;
+}
+
+std::size_t FindTagStepped(std::string_view data, std::size_t from, std::size_t end,
+                           std::string_view tag) {
+  if (end > data.size()) end = data.size();
+  if (tag.empty()) return kNotFound;
+  std::size_t p = from;
+  while (p < end && tag.size() <= end - p) {
+    if (MatchAt(data, p, end, tag)) return p;
+    p += SequenceLength(data, p, end);
+  }
+  return kNotFound;
+}
+
+std::string TagText(int string_id) { return Utf16ToUtf8(LoadText(string_id)); }
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::u16string TrimXmlSpace(std::u16string_view text) {
+  auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+  std::size_t b = 0, e = text.size();
+  while (b < e && space(text[b])) ++b;
+  while (e > b && space(text[e - 1])) --e;
+  return std::u16string(text.substr(b, e - b));
+}
+
+std::u16string DecodeElementText(std::u16string_view raw) {
+  const std::u16string trimmed = TrimXmlSpace(raw);
+  std::u16string_view t = trimmed;
+  constexpr std::u16string_view kOpen = u"<![CDATA[";
+  constexpr std::u16string_view kClose = u"]]>";
+  if (t.size() >= kOpen.size() + kClose.size() && t.substr(0, kOpen.size()) == kOpen &&
+      t.substr(t.size() - kClose.size()) == kClose) {
+    return std::u16string(t.substr(kOpen.size(), t.size() - kOpen.size() - kClose.size()));
+  }
+  return DecodeReferences(raw);
+}
+
+std::u16string Utf8Cut(std::string_view bytes, std::size_t max_units) {
+  // Converting only a prefix keeps huge elements cheap; 4 bytes per unit is enough.
+  if (bytes.size() > max_units * 4) bytes = bytes.substr(0, max_units * 4);
+  std::u16string text = Utf8ToUtf16(bytes);
+  if (text.size() > max_units) text.resize(max_units);
+  return text;
+}
+
+}  // namespace quill

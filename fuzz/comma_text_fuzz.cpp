@@ -1,0 +1,12 @@
+// Fuzz target: the comma text reader (.csv, .asc, .poi) on any bytes.
+#include "fuzz/fuzz_document.h"
+#include "formats/text_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quill::fuzz::FuzzInput in;
+  quill::fuzz::Prepare(in, data, size);
+  quill::LoadContext ctx(in.doc, in.mode);
+  int type = 6 + (in.flags >> 7) + ((in.flags & 64) ? 1 : 0);
+  quill::ReadCommaText(ctx, in.file, type);
+  return 0;
+}

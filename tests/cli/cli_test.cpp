@@ -1,0 +1,96 @@
+// quillmap-cli as a script uses it: the commands, their output and exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "formats/scripted_platform.h"
+
+namespace quill {
+namespace {
+
+using namespace quill::testing;
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliRun Cli(const std::string& args) {
+    std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+    std::string command = std::string(QUILL_CLI_PATH) + " " + args + " >" + out + " 2>" + err;
+    int status = std::system(command.c_str());
+    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return run;
+  }
+  std::string P(const std::string& name) { return "'" + (dir / name).string() + "'"; }
+
+  ScratchFolder dir;
+};
+
+TEST_F(CliTest, DISABLED_ConvertDumpAndInfoOnEveryType) {
+  WriteBytes(dir / "a.ov2", Ov2Of({"Uno", "Dos"}));
+  const std::string rows = "Uno\t1.00000\t40.00000\t\t\nDos\t1.01000\t40.01000\t\t\n";
+  CliRun dump = Cli("dump " + P("a.ov2"));
+  EXPECT_EQ(dump.code, 0) << dump.err;
+  EXPECT_EQ(dump.out, rows);
+
+  // Output types as Save As decides them, and back.
+  for (const char* name : {"b.csv", "b.kml", "b.gpx", "b.asc", "b.poi", "b.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Cli("convert --encoding utf8 " + P("a.ov2") + " " + P(name)).code, 0);
+    EXPECT_EQ(Cli("dump " + P(name)).out, rows);
+  }
+  EXPECT_EQ(ReadBytes(dir / "b.csv").substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(Cli("convert --mark " + P("b.kml") + " " + P("c.gpi")).code, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "c.ov2"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "c.gpi"));
+  EXPECT_EQ(Cli("info " + P("c.ov2")).out, "kind: 0\nrows: 2\ncompact: 0\nmark: program\n");
+
+  // A phonebook keeps only rows with a phone: none here.
+  EXPECT_EQ(Cli("convert --phonebook " + P("a.ov2") + " " + P("p.txt")).code, 0);
+  EXPECT_EQ(ReadBytes(dir / "p.txt"), "");
+}
+
+TEST_F(CliTest, FailuresGoToStandardErrorAndLeaveNoOutput) {
+  WriteBytes(dir / "bad.ov2", std::string("\x02\x05\x00", 3));
+  CliRun dump = Cli("dump " + P("bad.ov2"));
+  EXPECT_EQ(dump.code, 1);
+  EXPECT_EQ(dump.out, "");
+  EXPECT_EQ(dump.err, "El contenido del archivo es incorrecto\n\nbad.ov2\n");
+  CliRun convert = Cli("convert " + P("bad.ov2") + " " + P("out.kml"));
+  EXPECT_EQ(convert.code, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.kml"));
+  EXPECT_EQ(Cli("convert " + P("a.ov2")).code, 2);
+  EXPECT_EQ(Cli("frobnicate x").code, 2);
+}
+
+TEST_F(CliTest, DISABLED_BatchAnswersTheOverwriteQuestion) {
+  WriteBytes(dir / "a.ov2", Ov2Of({"Uno"}));
+  WriteBytes(dir / "b.ov2", Ov2Of({"Dos"}));
+  WriteBytes(dir / "a.csv", "old");
+  CliRun run = Cli("batch --to csv --encoding unicode " + P(""));
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "Convertidos 1 ficheros\n");
+  EXPECT_EQ(ReadBytes(dir / "a.csv"), "old");
+  EXPECT_EQ(ReadBytes(dir / "b.csv").substr(0, 2), "\xFF\xFE");
+
+  run = Cli("batch --overwrite --to csv " + P(""));
+  EXPECT_EQ(run.out, "Convertidos 2 ficheros\n");
+  EXPECT_NE(ReadBytes(dir / "a.csv"), "old");
+
+  std::filesystem::remove(dir / "a.ov2");
+  std::filesystem::remove(dir / "b.ov2");
+  run = Cli("batch --to-ov2 " + P(""));
+  EXPECT_EQ(run.out, "Convertidos 2 ficheros\n");
+  EXPECT_EQ(Cli("dump " + P("b.ov2")).out, "Dos\t1.00000\t40.00000\t\t\n");
+  EXPECT_EQ(Cli("batch " + P("")).code, 2);
+}
+
+}  // namespace
+}  // namespace quill
