@@ -33,7 +33,7 @@ class CliTest : public ::testing::Test {
   ScratchFolder dir;
 };
 
-TEST_F(CliTest, DISABLED_ConvertDumpAndInfoOnEveryType) {
+TEST_F(CliTest, ConvertDumpAndInfoOnEveryType) {
   WriteBytes(dir / "a.ov2", Ov2Of({"Uno", "Dos"}));
   const std::string rows = "Uno\t1.00000\t40.00000\t\t\nDos\t1.01000\t40.01000\t\t\n";
   CliRun dump = Cli("dump " + P("a.ov2"));
@@ -70,7 +70,7 @@ TEST_F(CliTest, FailuresGoToStandardErrorAndLeaveNoOutput) {
   EXPECT_EQ(Cli("frobnicate x").code, 2);
 }
 
-TEST_F(CliTest, DISABLED_BatchAnswersTheOverwriteQuestion) {
+TEST_F(CliTest, BatchAnswersTheOverwriteQuestion) {
   WriteBytes(dir / "a.ov2", Ov2Of({"Uno"}));
   WriteBytes(dir / "b.ov2", Ov2Of({"Dos"}));
   WriteBytes(dir / "a.csv", "old");

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/endpoints.h"
 
 namespace quill {
@@ -200,10 +206,31 @@ TEST(SettingsTest, DialogSectionsHaveMinimumsAndDefaults) {
   EXPECT_EQ(ReadToolbarButtons(p), std::nullopt);
 }
 
+// Sets environment variables for one test and puts back what it found.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      const char* v = getenv(n);
+      saved_.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
+      unsetenv(n);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (auto& [n, v] : saved_) {
+      if (v) setenv(n, v->c_str(), 1);
+      else unsetenv(n);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
 TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
+  ScopedEnvironment env({"QUILLMAP_OFFLINE", "QUILLMAP_DEVICE_URL", "QUILLMAP_GEOCODER_URL", "QUILLMAP_UPDATE_URL",
+                         "QUILLMAP_EPHEMERIS_URL", "QUILLMAP_TILE_URL"});
   Profile p = Profile::FromText("[Endpoints]\nGeocoder URL=http://geo.example:8080/\nUpdate URL=none\n");
-  const char* offline = getenv("QUILLMAP_OFFLINE");
-  const std::string saved_offline = offline ? offline : "";
   setenv("QUILLMAP_DEVICE_URL", "http://127.0.0.1:5000", 1);
   setenv("QUILLMAP_OFFLINE", "0", 1);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");
@@ -212,6 +239,8 @@ TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
   EXPECT_EQ(ResolveEndpoint(Endpoint::Ephemeris, p), EndpointInfoOf(Endpoint::Ephemeris).default_url);
   setenv("QUILLMAP_OFFLINE", "1", 1);
   EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), "http://127.0.0.1:5000");  // named outright, loopback
+  EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt);
+  EXPECT_EQ(ResolveEndpoint(Endpoint::Tiles, p), std::nullopt);
   for (const char* url : {"http://localhost:1/x", "http://[::1]:80", "http://127.9.9.9"}) {
     setenv("QUILLMAP_GEOCODER_URL", url, 1);
     EXPECT_TRUE(ResolveEndpoint(Endpoint::Geocoder, p).has_value()) << url;
@@ -219,15 +248,6 @@ TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
   for (const char* url : {"http://example.org", "http://127.0.0.1.example.com", "http://user@203.0.113.8/"}) {
     setenv("QUILLMAP_GEOCODER_URL", url, 1);
     EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt) << url;
-  }
-  unsetenv("QUILLMAP_GEOCODER_URL");
-  EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt);
-  EXPECT_EQ(ResolveEndpoint(Endpoint::Tiles, p), std::nullopt);
-  unsetenv("QUILLMAP_DEVICE_URL");
-  if (offline) {
-    setenv("QUILLMAP_OFFLINE", saved_offline.c_str(), 1);
-  } else {
-    unsetenv("QUILLMAP_OFFLINE");
   }
 }
 

@@ -32,7 +32,7 @@ class BatchConversionTest : public ::testing::Test {
   RecordingStatus status;
 };
 
-TEST_F(BatchConversionTest, DISABLED_ForeignFilesToOv2) {
+TEST_F(BatchConversionTest, ForeignFilesToOv2) {
   WriteBytes(dir / "a.kml", kKml);
   WriteBytes(dir / "b.TXT", "Dos\t40.1\t-3.2\r\n");
   WriteBytes(dir / "c.ov2", "untouched");
@@ -64,7 +64,7 @@ TEST_F(BatchConversionTest, DISABLED_ForeignFilesToOv2) {
   EXPECT_EQ(prompter.asked[0].arg, u"c.ov2");
 }
 
-TEST_F(BatchConversionTest, DISABLED_OverwriteAnswers) {
+TEST_F(BatchConversionTest, OverwriteAnswers) {
   struct Case {
     const char* what;
     std::vector<Answer> answers;
@@ -103,7 +103,7 @@ TEST_F(BatchConversionTest, DISABLED_OverwriteAnswers) {
   }
 }
 
-TEST_F(BatchConversionTest, DISABLED_EscBetweenFilesReportsWhatWasConverted) {
+TEST_F(BatchConversionTest, EscBetweenFilesReportsWhatWasConverted) {
   for (const char* name : {"a", "b", "c"}) WriteBytes(dir / (std::string(name) + ".ov2"), Ov2Of({"POI"}));
   status.esc_at = {1};  // pressed while the first file was converted
   BatchResult result = Run(false, 1);
