@@ -1,6 +1,7 @@
 // Pictures of the window, the cell editor and each dialog for a person to look at.
 // Runs only when QUILLMAP_SHOT_DIR names a folder (under xvfb-run, not in ctest).
 #include <QDir>
+#include <QMenuBar>
 #include <QProcess>
 
 #include "app/status_panel.h"
@@ -93,6 +94,34 @@ TEST_F(Screenshots, WindowEditorAndDialogs) {
   });
   QContextMenuEvent table_menu(QContextMenuEvent::Mouse, CellCenter(1, kColName), view()->viewport()->mapToGlobal(CellCenter(1, kColName)));
   QApplication::sendEvent(view()->viewport(), &table_menu);
+
+  ShootModal(QStringLiteral("11-options-6014"));
+  window_->RunCommand(1057);
+  ShootModal(QStringLiteral("12-customise-toolbar"));
+  window_->RunCommand(1053);
+  ShootModal(QStringLiteral("13-about"));
+  window_->RunCommand(1062);
+  // Small toolbar, then the File menu open.
+  window_->RunCommand(1050);
+  window_->Tick();
+  Shot(QStringLiteral("14-small-toolbar"));
+  window_->RunCommand(1050);
+  QTimer::singleShot(400, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/15-file-menu.png")});
+      popup->close();
+    }
+  });
+  window_->menuBar()->actions().first()->menu()->exec(window_->menuBar()->mapToGlobal(QPoint(4, window_->menuBar()->height())));
+  QTimer::singleShot(400, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/16-poi-menu.png")});
+      popup->close();
+    }
+  });
+  window_->menuBar()->actions()[1]->menu()->exec(window_->menuBar()->mapToGlobal(QPoint(60, window_->menuBar()->height())));
 
   ClickCell(0, kColName);
   Key(Qt::Key_Delete);
