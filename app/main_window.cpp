@@ -342,8 +342,11 @@ void MainWindow::RebuildRecentMenu() {
     const int command = 1099 + n;
     const QString label = fm.elidedText(Q(file_state_.recent.Label(n, folders)), Qt::ElideMiddle, 300);
     auto* action = new QAction(label, this);
-    action->setStatusTip(Q(ShapeStatusText(LoadText(13116))) + QLatin1Char(' ') +
-                         Q(FriendlyPath(entries[n - 1], folders)));
+    // The hint shows the path shortened in its middle to fit the status bar.
+    const QFontMetrics status_fm(status_->font());
+    const QString hint = Q(ShapeStatusText(LoadText(13116))) + QLatin1Char(' ');
+    action->setStatusTip(hint + status_fm.elidedText(Q(FriendlyPath(entries[n - 1], folders)), Qt::ElideMiddle,
+                                                     std::max(80, status_->width() - 8 - status_fm.horizontalAdvance(hint))));
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     file_menu_->insertAction(before, action);
     recent_actions_.push_back(action);
@@ -831,13 +834,27 @@ void MainWindow::UpdateDocumentIcon() {
   last_icon_path_ = path;
   last_icon_kind_ = kind;
   QPixmap pixmap;
-  if (!path.isEmpty()) {
+  int image = 0;
+  if (file_state_.favourites_document) {
+    image = 3005;
+  } else if (!path.isEmpty()) {
     const QFileInfo info(path);
+    // A TomTom POI file may have a picture of the same name beside it.
     if (info.suffix().compare(QStringLiteral("ov2"), Qt::CaseInsensitive) == 0) {
       const QString bmp = info.dir().filePath(info.completeBaseName() + QStringLiteral(".bmp"));
       if (QFileInfo::exists(bmp)) pixmap.load(bmp);
     }
+    if (pixmap.isNull()) {
+      if (doc_.kind == DocumentKind::Cameras) {
+        image = 3006;
+      } else if (doc_.kind == DocumentKind::Phonebook) {
+        image = 3007;
+      } else if (file_state_.file_type_index != kTypeKml && file_state_.file_type_index != kTypeGpx) {
+        image = 3004;
+      }
+    }
   }
+  if (image != 0) pixmap.load(QStringLiteral(":/toolbar/status%1.png").arg(image));
   status_->SetDocumentIcon(pixmap);
 }
 

@@ -1,7 +1,9 @@
 // A person's road through the editor: open, sort, edit a cell, undo and redo, add,
 // delete and drag rows, import, save and close. Each test checks the document and
 // the file on disk, not the widgets.
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QUrl>
 
 #include "app/status_panel.h"
 #include "core/coordinates.h"
@@ -205,6 +207,44 @@ TEST_F(EditorPaths, StatusBarShowsCountsAndReadyAfterACommand) {
   doc().status_reset = true;
   window_->Tick();
   EXPECT_EQ(status->MessageText().trimmed(), Q(LoadText(13100)));
+}
+
+}  // namespace
+}  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+void DropFiles(QWidget* target, const QStringList& paths) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+  mime.setUrls(urls);
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+TEST_F(EditorPaths, DroppedFilesOpenOneOrAreTurnedAway) {
+  const QString file = Path(QStringLiteral("soltado.ov2"));
+  WriteOv2File(file, kThree);
+  DropFiles(window_.get(), {file});
+  EXPECT_EQ(doc().table.RowCount(), 3);
+  EXPECT_EQ(window_->file_state().title, u"soltado");
+
+  QString seen;
+  AnswerMessageBox(QMessageBox::Ok, &seen);
+  DropFiles(window_.get(), {file, file});
+  EXPECT_EQ(seen, Q(LoadText(14295)));
+
+  const QString other = Path(QStringLiteral("notas.doc"));
+  WriteOv2File(other, {});
+  AnswerMessageBox(QMessageBox::Ok, &seen);
+  DropFiles(window_.get(), {other});
+  EXPECT_TRUE(seen.startsWith(Q(LoadText(14479)).section(QLatin1Char('%'), 0, 0).trimmed())) << seen.toStdString();
+  EXPECT_EQ(window_->file_state().title, u"soltado");
 }
 
 }  // namespace
