@@ -49,6 +49,7 @@ CellEditorWidget::~CellEditorWidget() = default;
 
 void CellEditorWidget::Begin(int row) {
   if (!logic_->BeginEdit(row)) return;
+  emit opened();
   ShowOnCell();
 }
 
@@ -125,6 +126,7 @@ void CellEditorWidget::AfterResult(EditResult result) {
       }
       return;
     case EditResult::Moved:
+      emit opened();
       ShowOnCell();
       return;
     case EditResult::Closed:

@@ -40,6 +40,8 @@ class CellEditorWidget : public QObject {
 
  signals:
   void closed();
+  // The editor opened (rows lost their selection).
+  void opened();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,9 +5,11 @@
 #include "app/fade.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
+#include "app/translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  quill::app::InstallQtTranslations(app);
   QApplication::setApplicationName(quill::app::Text(14290));
   QApplication::setOrganizationName(QStringLiteral("quillmap"));
   quill::app::MainWindow window;

@@ -162,6 +162,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   view_->SetFirstDropRow([this] { return doc_.base_is_temporary ? 1 : 0; });
   view_->installEventFilter(this);
   connect(editor_, &CellEditorWidget::closed, this, [this] { AfterCommand(); });
+  connect(editor_, &CellEditorWidget::opened, this, [this] { SyncViewFromTable(); });
 
   setAcceptDrops(true);
   fade_windows_ = settings_.option(kFadeWindow);
@@ -568,12 +569,23 @@ void MainWindow::ShowRow(int row) {
 }
 
 void MainWindow::FitColumn(int column) {
-  if (model_->RedrawSuspended()) return;
-  if (column < 0) {
-    for (int c = 0; c < kColumnCount; ++c) view_->FitColumn(c);
-  } else {
-    view_->FitColumn(column);
-  }
+  // Fitting measures the rows, so it waits until the list shows them all; requests
+  // made meanwhile are gathered and done once.
+  if (column != -2) pending_fit_ |= column < 0 ? 0x3f : (1 << column);
+  if (fit_queued_) return;
+  fit_queued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fit_queued_ = false;
+    if (model_->RedrawSuspended()) {
+      FitColumn(-2);
+      return;
+    }
+    const int mask = pending_fit_;
+    pending_fit_ = 0;
+    for (int c = 0; c < kColumnCount; ++c) {
+      if (mask & (1 << c)) view_->FitColumn(c);
+    }
+  });
 }
 
 void MainWindow::ApplyColumnLayout() {

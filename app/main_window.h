@@ -131,6 +131,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   QTimer backup_timer_;
   bool backup_due_ = false;
   bool fade_windows_ = false;
+  int pending_fit_ = 0;
+  bool fit_queued_ = false;
   QString last_icon_path_;
   int last_icon_kind_ = -1;
   std::unique_ptr<QTemporaryDir> temp_dir_;

@@ -106,6 +106,62 @@ struct PoiTable::Row {
   std::int32_t distance;
 };
 
+// Replaces one cell of a block whose width stays the same, growing the block with
+// realloc (usually in place) instead of building a new one: readers fill a row
+// cell by cell, and this keeps that to one copy of the row's tail.
+bool PoiTable::ResizeInPlace(Row& r, int column, std::u16string_view text) {
+  const bool wide = IsWide(r.data);
+  bool text_wide = false;
+  for (char16_t c : text) text_wide |= c >= 0x100;
+  if (text_wide && !wide) return false;
+  // A narrow text in a wide block may let the block narrow: leave that to a rebuild.
+  if (wide && !text_wide) return false;
+  const std::size_t w = wide ? 2 : 1;
+  std::size_t total = 0;
+  for (int c = 0; c < kColumnCount; ++c) total += r.data[1 + c];
+  const std::size_t old_len = r.data[1 + column];
+  const std::size_t new_total = total - old_len + text.size();
+  if (new_total == 0) return false;
+  const std::size_t offset = static_cast<std::size_t>(CellBytes(r.data, column) - r.data);
+  const std::size_t tail = kHeader + total * w - offset - old_len * w;
+  const std::size_t new_size = kHeader + new_total * w;
+  std::uint8_t* d = r.data;
+  const std::size_t usable = UsableSize(d);
+  if (new_size > usable) {
+    auto* grown = static_cast<std::uint8_t*>(std::realloc(d, new_size));
+    if (!grown) throw std::bad_alloc();
+    d = grown;
+    block_bytes_ += UsableSize(d) - usable;
+  }
+  std::memmove(d + offset + text.size() * w, d + offset + old_len * w, tail);
+  if (wide) std::memcpy(d + offset, text.data(), text.size() * 2);
+  else
+    for (std::size_t i = 0; i < text.size(); ++i) d[offset + i] = static_cast<std::uint8_t>(text[i]);
+  d[1 + column] = static_cast<std::uint8_t>(text.size());
+  r.data = d;
+  return true;
+}
+
+RowCells::~RowCells() { std::free(data_); }
+RowCells::RowCells(RowCells&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+RowCells& RowCells::operator=(RowCells&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = other.data_;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+std::u16string RowCells::Cell(int column) const {
+  std::u16string out;
+  if (column < 0 || column >= kColumnCount) return out;
+  const CellSource s = SourceOf(data_, column);
+  out.resize(s.length);
+  for (std::size_t i = 0; i < s.length; ++i) out[i] = s.Unit(i);
+  return out;
+}
+
 PoiTable::PoiTable() = default;
 PoiTable::~PoiTable() { Clear(); }
 PoiTable::PoiTable(PoiTable&& o) noexcept
@@ -250,6 +306,7 @@ void PoiTable::SetCell(int row, int column, std::u16string_view text) {
     }
   }
   if (!r.data && length == 0) return;
+  if (r.data && ResizeInPlace(r, column, text.substr(0, length))) return;
   CellSource cells[kColumnCount];
   for (int c = 0; c < kColumnCount; ++c) cells[c] = SourceOf(r.data, c);
   cells[column] = CellSource{nullptr, false, text.data(), length};
@@ -302,6 +359,26 @@ void PoiTable::RemoveRow(int row) {
   ++gap_end_;
   if (focused_ == row) focused_ = -1;
   else if (focused_ > row) --focused_;
+}
+
+RowCells PoiTable::ExtractRow(int row) {
+  RowCells cells;
+  if (row < 0 || row >= RowCount()) return cells;
+  Row& r = At(row);
+  block_bytes_ -= UsableSize(r.data);
+  cells.data_ = r.data;
+  r.data = nullptr;
+  RemoveRow(row);
+  return cells;
+}
+
+int PoiTable::InsertRow(int position, RowCells&& cells) {
+  const int row = InsertRows(position, 1);
+  Row& r = At(row);
+  r.data = cells.data_;
+  cells.data_ = nullptr;
+  block_bytes_ += UsableSize(r.data);
+  return row;
 }
 
 void PoiTable::RemoveRows(const std::vector<int>& ascending_indexes) {

@@ -18,6 +18,27 @@
 
 namespace quill {
 
+// The cells of a row taken out of the table, in the table's own compact form. The
+// journal keeps deleted rows (and undone inserts) this way, so deleting and
+// restoring a row moves one pointer instead of copying texts.
+class RowCells {
+ public:
+  RowCells() = default;
+  ~RowCells();
+  RowCells(RowCells&& other) noexcept;
+  RowCells& operator=(RowCells&& other) noexcept;
+  RowCells(const RowCells&) = delete;
+  RowCells& operator=(const RowCells&) = delete;
+
+  // Reading an absent cell gives an empty text.
+  std::u16string Cell(int column) const;
+  bool AllEmpty() const { return data_ == nullptr; }
+
+ private:
+  friend class PoiTable;
+  std::uint8_t* data_ = nullptr;
+};
+
 class PoiTable {
  public:
   PoiTable();
@@ -50,6 +71,10 @@ class PoiTable {
   void RemoveRow(int row);
   // Inserts `count` empty rows at `position` (past the end appends); returns the first index.
   int InsertRows(int position, int count);
+  // Removes a row and hands back its cells (an invalid row gives empty cells).
+  RowCells ExtractRow(int row);
+  // Inserts an unselected row holding `cells` (the distance text included); returns its index.
+  int InsertRow(int position, RowCells&& cells);
   // Removes many rows in one pass; indexes ascending, each valid.
   void RemoveRows(const std::vector<int>& ascending_indexes);
   // Exchanges the five data cells and the distance text of two rows; ids,
@@ -88,6 +113,7 @@ class PoiTable {
   void MoveGap(std::size_t position);
   void CloseGap();  // makes rows_[0, RowCount()) contiguous
   void GrowGap(std::size_t at_least);
+  bool ResizeInPlace(Row& r, int column, std::u16string_view text);
 
   // rows_[gap_begin_, gap_end_) is free space; every other slot is a row.
   std::vector<Row> rows_;

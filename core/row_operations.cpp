@@ -107,8 +107,31 @@ std::size_t CleanName(std::u16string& text) {
   return CleanText(text);
 }
 
+bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int column) {
+  if (s.dms_format || s.compass_direction) return false;
+  std::size_t i = text.size() > 0 && text[0] == u'-' ? 1 : 0;
+  const std::size_t int_begin = i;
+  int whole = 0;
+  while (i < text.size() && IsDigit(text[i]) && i - int_begin < 4) whole = whole * 10 + (text[i++] - u'0');
+  const std::size_t int_digits = i - int_begin;
+  if (int_digits == 0 || int_digits > 3 || (int_digits > 1 && text[int_begin] == u'0')) return false;
+  if (text.size() != i + 6 || text[i] != u'.') return false;
+  bool fraction_zero = true;
+  for (std::size_t k = i + 1; k < text.size(); ++k) {
+    if (!IsDigit(text[k])) return false;
+    fraction_zero &= text[k] == u'0';
+  }
+  if (int_begin == 1 && whole == 0 && fraction_zero) return false;  // "-0.00000"
+  const int limit = column == kColLng ? 180 : 90;
+  return whole < limit || (whole == limit && fraction_zero);
+}
+
 void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int row, bool clear) {
   if (column != kColLng && column != kColLat) return;
+  if (IsShownDecimalText(doc.display, text, column)) {
+    SetPoiCell(doc, row, column, text);
+    return;
+  }
   if (!text.empty()) {
     double value = ParseDecimalPrefix(text);
     const bool valid = std::isfinite(value) && (value != 0 || IsPlainNumber(text));
@@ -201,11 +224,11 @@ void DeletePoiRow(Document& doc, int row) {
   } else if (row < doc.base_row) {
     --doc.base_row;
   }
-  if (state != JournalState::Replaying && state != JournalState::PendingInsert) {
-    if (UndoNode* node = RecordCommandChange(doc, UndoKind::DeleteRow, row, flag))
-      for (int c = 0; c < kDataColumnCount; ++c) doc.table.ReadCell(row, c, node->saved_cells[c]);
-  }
-  doc.table.RemoveRow(row);
+  UndoNode* node = nullptr;
+  if (state != JournalState::Replaying && state != JournalState::PendingInsert)
+    node = RecordCommandChange(doc, UndoKind::DeleteRow, row, flag);
+  if (node) node->saved_row = doc.table.ExtractRow(row);
+  else doc.table.RemoveRow(row);
   doc.notify().RowRemoved(row);
   doc.notify().RowsRemovedFromView(row);
 }

@@ -25,6 +25,11 @@ std::size_t CleanName(std::u16string& text);
 
 // column 1 or 2; text is decimal degrees. With `clear`, an unusable text empties the cell.
 void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int row, bool clear);
+// Whether `text` is already what the cell would show for it in the decimal form
+// without compass letters: "%.5f" shape (no leading zero, no negative zero) within
+// the axis's range. Readers mostly pass such texts; storing them as they are
+// halves their load time.
+bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int column);
 void SetPhoneCell(Document& doc, std::u16string_view text, int row);
 void SetCommentCell(Document& doc, std::u16string_view text, int row);
 

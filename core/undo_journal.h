@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/poi_table.h"
+
 namespace quill {
 
 enum class JournalState : int { NewStep = 0, Recording = 1, PendingInsert = 4, Replaying = 5 };
@@ -40,8 +42,9 @@ struct UndoNode {
   // SetText: the column and the saved text (nullopt for an empty cell).
   int column = 0;
   std::optional<std::u16string> saved_text;
-  // InsertRow / DeleteRow: the five saved cells; InsertRow also the BaseRow at insert.
-  std::array<std::u16string, 5> saved_cells;
+  // InsertRow / DeleteRow: the row's saved cells (an InsertRow's are empty until
+  // its first undo takes the row out); InsertRow also the BaseRow at insert.
+  RowCells saved_row;
   int base_row_at_insert = -1;
   // SortRows: column, direction, and per old index the RowId of the row there; once
   // the sort is done each entry is replaced by that row's new index.

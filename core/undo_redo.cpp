@@ -49,15 +49,14 @@ void ExchangeText(Document& doc, UndoNode& node) {
 }
 
 // Puts a saved row back at its index, selected and focused.
-void Reinsert(Document& doc, const UndoNode& node) {
-  const int row = doc.table.InsertRow(node.row);
-  std::u16string shown[kDataColumnCount];
-  std::u16string_view cells[kDataColumnCount];
-  for (int c = 0; c < kDataColumnCount; ++c) {
-    shown[c] = ShownForm(doc, c, node.saved_cells[c]);
-    cells[c] = shown[c];
+void Reinsert(Document& doc, UndoNode& node) {
+  const int row = doc.table.InsertRow(node.row, std::move(node.saved_row));
+  for (int column : {kColLng, kColLat}) {
+    if (doc.table.CellEmpty(row, column)) continue;
+    const std::u16string text = doc.table.GetCell(row, column);
+    if (!IsShownDecimalText(doc.display, text, column)) doc.table.SetCell(row, column, ShownForm(doc, column, text));
   }
-  doc.table.SetDataCells(row, cells);
+  if (!doc.table.CellEmpty(row, kColDistance)) doc.table.SetCell(row, kColDistance, u"");
   SelectAndFocus(doc, row);
   if (node.base_flag != 0) {
     doc.base_row = row;
@@ -68,11 +67,13 @@ void Reinsert(Document& doc, const UndoNode& node) {
   doc.notify().RowInserted(row);
 }
 
-void Remove(Document& doc, int row) {
+// Takes a row out of the table into the node.
+void Extract(Document& doc, UndoNode& node) {
+  const int row = node.row;
   doc.notify().RowRemoved(row);
   if (row == doc.base_row) doc.base_row = -1;
   else if (row < doc.base_row) --doc.base_row;
-  doc.table.RemoveRow(row);
+  node.saved_row = doc.table.ExtractRow(row);
   doc.notify().RowsRemovedFromView(row);
 }
 
@@ -112,9 +113,7 @@ void UndoChange(Document& doc, UndoNode& node) {
     case UndoKind::InsertRow:
       if (!InTable(doc, node.row)) break;
       doc.notify().BeforeRowChange(node.row);
-      if (node.saved_cells[kColName].empty())
-        for (int c = 0; c < kDataColumnCount; ++c) doc.table.ReadCell(node.row, c, node.saved_cells[c]);
-      Remove(doc, node.row);
+      Extract(doc, node);
       if (node.base_flag == 2) doc.base_is_temporary = false;
       break;
     case UndoKind::DeleteRow:
@@ -163,7 +162,7 @@ void RedoChange(Document& doc, UndoNode& node) {
       doc.notify().BeforeRowChange(node.row);
       if (TouchesTemporaryBase(doc, node.row)) doc.base_is_temporary = false;
       else doc.modified = true;
-      Remove(doc, node.row);
+      Extract(doc, node);
       break;
     case UndoKind::MoveUp:
     case UndoKind::MoveDown: {

@@ -12,17 +12,12 @@
 #include "formats/ov2_writer.h"
 #include "formats/phonebook_reader.h"
 #include "formats/phonebook_writer.h"
-#include "formats/text_reader.h"
-#include "formats/text_writer.h"
 #include "formats/row_rules.h"
 #include "formats/safe_file.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 
 namespace quill {
-
-namespace {
-constexpr int kMsgUnknownContent = 14219;
-constexpr int kMsgCannotSave = 14220;
-}  // namespace
 
 void TerminateReadBuffer(std::vector<std::uint8_t>& buffer, int type) {
   std::uint8_t end = 0;
@@ -37,33 +32,29 @@ int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::
   load.progress = ctx.progress;
   load.duplicates = ctx.duplicates;
   std::span<const std::uint8_t> data(buffer.data(), size);
-  switch (ctx.file_type_index) {
-    case kTypeOv2:
-      return ReadOv2(load, data);
-    case kTypeFavourites:
-      return ReadFavourites(load, data, ctx.include_home, ctx.file_type_index);
-    case kTypePhonebook:
-      return ReadPhonebook(load, data);
-    case kTypeKml:
-      return ReadKml(load, data);
-    case kTypeGpx:
-      return ReadGpx(load, data);
-    case kTypeGpi:
-      return ReadGpi(load, data);
+  int& type = ctx.file_type_index;
+  switch (type) {
+    case kTypeFavourites: return ReadFavourites(load, data, ctx.include_home, type);
+    case kTypeOv2: return ReadOv2(load, data);
+    case kTypePhonebook: return ReadPhonebook(load, data);
+    case kTypeKml: return ReadKml(load, data);
+    case kTypeGpx: return ReadGpx(load, data);
+    case kTypeGpi: return ReadGpi(load, data);
     default:
-      if (ctx.file_type_index == kTypeTabText ||
-          (ctx.file_type_index >= kTypeTabAnsi && ctx.file_type_index <= kTypeTabAnsi + 2)) {
-        return ReadTabText(load, data, ctx.file_type_index);
+      // Text: the reader records the variant it found (or a phonebook behind .txt).
+      if (type >= kTypeCsv && type <= kTypePoi) return ReadCommaText(load, data, type);
+      if (type >= kTypeCsvAnsi && type < kTypeTabAnsi) {
+        type = (type - kTypeCsvAnsi) / 3 + kTypeCsv;
+        return ReadCommaText(load, data, type);
       }
-      if (ctx.file_type_index >= kTypeCsv && ctx.file_type_index < kTypeTabAnsi) {
-        return ReadCommaText(load, data, ctx.file_type_index);
-      }
-      return kMsgUnknownContent;
+      if (type >= kTypeTabAnsi) type = kTypeTabText;
+      return ReadTabText(load, data, type);
   }
 }
 
 int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx) {
-  switch (ctx.file_type_index) {
+  int type = ctx.file_type_index;
+  switch (type) {
     case kTypeOv2: {
       Ov2WriteOptions options;
       options.optimise_poi = ctx.options.optimise_poi;
@@ -71,20 +62,14 @@ int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx)
       options.progress = ctx.progress;
       return WriteOv2(doc, ctx.mode, out, options);
     }
-    case kTypePhonebook:
-      return WritePhonebook(doc, ctx.mode, out, ctx.progress);
-    case kTypeKml:
-      return WriteKml(doc, ctx.mode, out, ctx.progress);
-    case kTypeGpx:
-      return WriteGpx(doc, ctx.mode, out, ctx.progress);
+    case kTypePhonebook: return WritePhonebook(doc, ctx.mode, out, ctx.progress);
+    case kTypeKml: return WriteKml(doc, ctx.mode, out, ctx.progress);
+    case kTypeGpx: return WriteGpx(doc, ctx.mode, out, ctx.progress);
     default:
-      if (ctx.file_type_index >= kTypeCsvAnsi && ctx.file_type_index < kTypeTabAnsi) {
-        return WriteCommaText(doc, ctx.mode, out, ctx.file_type_index, ctx.progress);
-      }
-      if (ctx.file_type_index >= kTypeTabAnsi) {
-        return WriteTabText(doc, ctx.mode, out, ctx.file_type_index, ctx.progress);
-      }
-      return kMsgCannotSave;
+      // A comma format not yet told its variant is written as ANSI.
+      if (type >= kTypeCsv && type <= kTypePoi) type = kTypeCsvAnsi + (type - kTypeCsv) * 3;
+      if (type >= kTypeCsvAnsi && type < kTypeTabAnsi) return WriteCommaText(doc, ctx.mode, out, type, ctx.progress);
+      return WriteTabText(doc, ctx.mode, out, type, ctx.progress);
   }
 }
 

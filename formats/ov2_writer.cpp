@@ -150,8 +150,11 @@ class IndexMap {
   std::size_t size_ = 0;
 };
 
+// Grid positions stay far inside 32 bits; offsetting them keeps every key away from
+// the map's empty marker (all bits set).
 std::uint64_t GridKey(std::int64_t gx, std::int64_t gy) {
-  return (static_cast<std::uint64_t>(gx) << 32) ^ (static_cast<std::uint64_t>(gy) & 0xFFFFFFFFu);
+  const auto half = std::uint64_t{1} << 31;
+  return ((static_cast<std::uint64_t>(gx) + half) << 32) | ((static_cast<std::uint64_t>(gy) + half) & 0xFFFFFFFFu);
 }
 
 using RecordWriter = std::size_t (*)(const Document&, int, std::int32_t, std::int32_t, std::vector<std::uint8_t>&);

@@ -115,6 +115,7 @@ class GuiTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
   void TearDown() override {
+    if (!window_) return;
     window_->document().modified = false;
     window_.reset();
   }

@@ -115,6 +115,16 @@ TEST_F(RowOpsTest, CoordinateCellRules) {
       {kColLng, u"180.000006", true, u""},
       {kColLat, u"90.000006", false, u"keep"},
       {kColLat, u"-95", true, u""},
+      // Texts that look almost like the shown form still go through the conversion.
+      {kColLng, u"-0.00000", true, u"0.00000"},
+      {kColLng, u"03.50000", true, u"3.50000"},
+      {kColLng, u"12.345678", true, u"12.34568"},
+      {kColLng, u"180.00000", true, u"180.00000"},
+      {kColLng, u"180.00001", true, u""},
+      {kColLat, u"90.00000", true, u"90.00000"},
+      {kColLat, u"-89.99999", true, u"-89.99999"},
+      {kColLat, u"100.00000", true, u""},
+      {kColLat, u"-3.5e1", true, u"-35.00000"},
   };
   const int row = AddRow(u"p");
   for (const Case& c : cases) {
@@ -213,7 +223,7 @@ TEST_F(RowOpsTest, DeleteTellsTheMapFirstAndMovesTheBaseRow) {
   DeletePoiRow(doc, 0);
   EXPECT_EQ(doc.base_row, 1);
   EXPECT_EQ(seen.events, (std::vector<std::string>{"before 0", "removed 0", "view-removed 0"}));
-  EXPECT_EQ(doc.journal.CurrentHead()->saved_cells[kColName], u"a");
+  EXPECT_EQ(doc.journal.CurrentHead()->saved_row.Cell(kColName), u"a");
   EXPECT_EQ(doc.journal.CurrentHead()->base_flag, 0);
 
   doc.base_is_temporary = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/coordinates.h"
 #include "core/distances.h"
 #include "core/row_operations.h"
 #include "core/sorting.h"
@@ -143,6 +144,20 @@ TEST_F(UndoTest, DeletingEveryRowAndUndoingRestoresTheTable) {
   for (int i = 0; i < 3000; i += 997) EXPECT_EQ(doc.table.GetCell(i, kColName), u"row " + IntToU16(i));
   Redo(doc);
   EXPECT_EQ(doc.table.RowCount(), 0);
+}
+
+TEST_F(UndoTest, RestoredCoordinatesTakeTheFormShownNow) {
+  Open({u"a", u"b"});
+  SetPoiCell(doc, 1, kColLng, u"-3.50000");
+  EditCell(0, kColLat, u"40.42500");
+  doc.table.SetSelected(1, true);
+  DeleteSelected();
+  doc.display.dms_format = true;  // switched between the change and its undo
+  Undo(doc);
+  EXPECT_EQ(doc.table.GetCell(1, kColLng), FormatCoordinate(doc.display, Axis::Lng, -3.5));
+  EditCell(0, kColLat, u"");
+  Undo(doc);
+  EXPECT_EQ(doc.table.GetCell(0, kColLat), FormatCoordinate(doc.display, Axis::Lat, 40.425));
 }
 
 TEST_F(UndoTest, ANewChangeFreesTheRedoTail) {

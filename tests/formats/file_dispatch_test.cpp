@@ -172,6 +172,30 @@ TEST_F(FileDispatchTest, SaveAsTakesTheNewNameExportDoesNot) {
   EXPECT_EQ(Names(), std::vector<std::u16string>{u"Uno"});
 }
 
+TEST_F(FileDispatchTest, TheVariantTheReaderFindsIsWhatSaveWrites) {
+  // A UTF-8 .csv is saved as UTF-8 .csv again.
+  WriteBytes(dir / "a.csv", "\xEF\xBB\xBF-3.70379,40.41678,Uno\r\n");
+  ASSERT_TRUE(files.OpenPath(dir.U("a.csv")));
+  EXPECT_EQ(state.file_type_index, kTypeCsvAnsi + 2);
+  doc.modified = true;
+  ASSERT_TRUE(files.Save());
+  EXPECT_EQ(ReadBytes(dir / "a.csv").substr(0, 3), "\xEF\xBB\xBF");
+
+  // Any other extension is tab text, or a phonebook when it starts with a quote.
+  doc.display.show_distance = true;
+  WriteBytes(dir / "x.dat", "\"Ana\",\"+34 600\",\"CELL\"\r\n");
+  ASSERT_TRUE(files.OpenPath(dir.U("x.dat")));
+  EXPECT_EQ(state.file_type_index, kTypePhonebook);
+  EXPECT_EQ(doc.kind, DocumentKind::Phonebook);
+  EXPECT_FALSE(doc.display.show_distance);  // a phonebook has no distances
+  EXPECT_FALSE(doc.journal.CanUndo());
+  // Save As of a phonebook writes the file but the document keeps its own name.
+  chooser.answers.push_back(FileDialogAnswer{2, dir.U("y.txt")});
+  ASSERT_TRUE(files.SaveAs());
+  EXPECT_EQ(state.path, dir.U("x.dat"));
+  EXPECT_EQ(ReadBytes(dir / "y.txt"), "\"Ana\",\"+34 600\",\"CELL\"\r\n");
+}
+
 TEST_F(FileDispatchTest, SaveFallsBackToSaveAsButTheAutomaticSaveNever) {
   ImportRows("rows.ov2", {"Uno"});  // an untitled, modified document
   EXPECT_FALSE(files.AutosaveTick());

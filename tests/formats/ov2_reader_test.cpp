@@ -7,7 +7,7 @@
 #include "formats/tomtom_code.h"
 #include "ov2_test_support.h"
 
-namespace quill::test {
+namespace quill::ov2_test {
 namespace {
 
 // The TomTom code units of a text.
@@ -265,4 +265,4 @@ TEST(Ov2Read, LongTextsAreCut) {
 }
 
 }  // namespace
-}  // namespace quill::test
+}  // namespace quill::ov2_test

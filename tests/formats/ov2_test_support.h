@@ -17,7 +17,7 @@
 #include "formats/ov2_writer.h"
 #include "formats/row_rules.h"
 
-namespace quill::test {
+namespace quill::ov2_test {
 
 using ByteVector = std::vector<std::uint8_t>;
 
@@ -132,4 +132,4 @@ inline std::string ReadFixtureText(const std::string& name) {
   return std::string(b.begin(), b.end());
 }
 
-}  // namespace quill::test
+}  // namespace quill::ov2_test

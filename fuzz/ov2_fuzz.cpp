@@ -1,0 +1,43 @@
+// Fuzz target for the .ov2 reader: any input is read (open and import, several
+// display forms), and whatever was read is written back and must read again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "core/document.h"
+#include "formats/ov2_reader.h"
+#include "formats/ov2_writer.h"
+#include "formats/row_rules.h"
+#include "formats/safe_file.h"
+
+using namespace quill;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::uint8_t flags = data[0];
+  std::span<const std::uint8_t> file(data + 1, size - 1);
+
+  Document doc;
+  doc.display.dms_format = flags & 1;
+  doc.display.compass_direction = flags & 2;
+  doc.display.check_name = flags & 4;
+  doc.journal.SetState(JournalState::Replaying);
+  LoadContext ctx(doc, (flags & 8) ? LoadMode::Import : LoadMode::Open);
+  ReadOv2(ctx, file);
+  doc.journal.SetState(JournalState::NewStep);
+
+  MemoryOutputFile out;
+  Ov2WriteOptions options;
+  options.optimise_poi = flags & 16;
+  options.signal_mark = flags & 32;
+  if (WriteOv2(doc, LoadMode::Save, out, options) != 0) std::abort();
+
+  Document again;
+  again.display = doc.display;
+  again.journal.SetState(JournalState::Replaying);
+  LoadContext reread(again, LoadMode::Open);
+  if (ReadOv2(reread, out.bytes()) != 0) std::abort();
+  if (again.table.RowCount() != doc.table.RowCount()) std::abort();
+  return 0;
+}

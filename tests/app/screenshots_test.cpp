@@ -1,0 +1,105 @@
+// Pictures of the window, the cell editor and each dialog for a person to look at.
+// Runs only when QUILLMAP_SHOT_DIR names a folder (under xvfb-run, not in ctest).
+#include <QDir>
+#include <QProcess>
+
+#include "app/status_panel.h"
+#include "core/dialog_texts.h"
+#include "tests/app/gui_fixture.h"
+
+namespace quill::app::test {
+namespace {
+
+class Screenshots : public GuiTest {
+ protected:
+  void SetUp() override {
+    shot_dir_ = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
+    if (shot_dir_.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
+    GuiTest::SetUp();
+    window_->resize(1100, 700);
+    window_->move(40, 40);
+  }
+  void Shot(const QString& name) {
+    QTest::qWait(200);
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"),
+                       QDir(shot_dir_).filePath(name + QStringLiteral(".png"))});
+  }
+  // Shoots the next modal window, then closes it with Esc.
+  void ShootModal(const QString& name, std::function<void(QWidget*)> before = {}) {
+    WhenModal([this, name, before](QWidget* w) {
+      if (before) before(w);
+      Shot(name);
+      w->close();
+    });
+  }
+  QString shot_dir_;
+};
+
+TEST_F(Screenshots, WindowEditorAndDialogs) {
+  const QString big = qEnvironmentVariable("QUILLMAP_SHOT_FILE");
+  if (!big.isEmpty()) {
+    window_->OpenAtStartUp(big);
+  } else {
+    const QString file = Path(QStringLiteral("muestra.ov2"));
+    WriteOv2File(file, {{"Puerta del Sol>+34 91 000 0000", -3.70379, 40.41678},
+                        {"Alcazar de Toledo", -4.02263, 39.85787},
+                        {"Giralda", -5.99251, 37.38614}});
+    window_->OpenAtStartUp(file);
+  }
+  window_->Tick();
+  Shot(QStringLiteral("01-window"));
+
+  ClickCell(1, kColName);
+  DoubleClickCell(1, kColLat);
+  Shot(QStringLiteral("02-cell-editor"));
+  Key(Qt::Key_Escape);
+
+  ShootModal(QStringLiteral("03-combine-6006"));
+  window_->RunCommand(1018);
+  ShootModal(QStringLiteral("04-delete-columns-6007"));
+  window_->RunCommand(1021);
+  ShootModal(QStringLiteral("06-open-dialog"));
+  window_->RunCommand(1008);
+
+  // The distance column with its base marker.
+  window_->RunCommand(1209);
+  window_->Tick();
+  Shot(QStringLiteral("07-distance-column"));
+  ClickCell(1, kColName);
+  ShootModal(QStringLiteral("05-my-base-points-6012"), [](QWidget* w) {
+    // An entry to show: the selected row added to the list.
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (b->text() == Q(LoadDialogText(dlg::kBasePointsAdd))) b->click();
+    }
+  });
+  window_->RunCommand(1042);
+  ClickHeader(kColLat);
+  QTimer::singleShot(300, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/09-header-popup.png")});
+      popup->close();
+    }
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, HeaderCenter(kColLat), header()->viewport()->mapToGlobal(HeaderCenter(kColLat)));
+  QApplication::sendEvent(header()->viewport(), &menu);
+  QTimer::singleShot(300, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/10-table-popup.png")});
+      popup->close();
+    }
+  });
+  QContextMenuEvent table_menu(QContextMenuEvent::Mouse, CellCenter(1, kColName), view()->viewport()->mapToGlobal(CellCenter(1, kColName)));
+  QApplication::sendEvent(view()->viewport(), &table_menu);
+
+  ClickCell(0, kColName);
+  Key(Qt::Key_Delete);
+  ShootModal(QStringLiteral("08-save-prompt"));
+  window_->RunCommand(1000);
+  doc().modified = false;
+}
+
+}  // namespace
+}  // namespace quill::app::test
