@@ -38,8 +38,8 @@ int FindRowByName(const Document& doc, std::u16string_view name, int excepted = 
 // First row whose RowDistance is BaseRowMark, or -1.
 int FindBaseRow(const Document& doc);
 
-// Deletes one row, recording DeleteRow with its five cells unless the journal is
-// Replaying (and adjusting BaseRow as the journal's base flag rule says), telling the
+// Deletes one row, recording DeleteRow with its cells unless the journal is
+// Replaying or PendingInsert (and adjusting BaseRow as the journal's base flag rule says), telling the
 // map panel and results window.
 void DeletePoiRow(Document& doc, int row);
 

@@ -55,8 +55,8 @@ int ReadSource(const fs::path& path, std::vector<std::uint8_t>& buffer) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return kMsgCannotOpen;
   try {
-    buffer.assign(static_cast<std::size_t>(size), 0);
     buffer.reserve(static_cast<std::size_t>(size) + 2);
+    buffer.resize(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {
     std::fclose(file);
     return kMsgNoMemory;

@@ -59,8 +59,9 @@ int ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& 
   }
   std::size_t size = static_cast<std::size_t>(st.st_size);
   try {
-    buffer.assign(size, 0);
+    // Room for the reader's terminator from the start: no second copy of a big file.
     buffer.reserve(size + 2);
+    buffer.resize(size);
   } catch (const std::bad_alloc&) {
     ::close(fd);
     buffer.clear();

@@ -349,13 +349,19 @@ class Ov2Reader {
     const std::size_t area_end = length - 1;  // the name may take length - 14 bytes from 13
     const bool wide = IsWideName(rec);
     std::u16string& text = text_;
-    text.clear();
-    std::size_t pos = wide ? 15 : 13;
     const std::size_t step = wide ? 2 : 1;
-    while (text.size() < kMaxNameUnits && pos < area_end && rec[pos] != 0) {
-      text.push_back(wide ? TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[pos])))
-                          : static_cast<char16_t>(rec[pos]));
+    const std::size_t start = wide ? 15 : 13;
+    // Units up to the zero that ends the name, at most kMaxNameUnits of them.
+    std::size_t units = 0;
+    std::size_t pos = start;
+    while (units < kMaxNameUnits && pos < area_end && rec[pos] != 0) {
+      ++units;
       pos += step;
+    }
+    text.resize(units);
+    for (std::size_t i = 0; i < units; ++i) {
+      text[i] = wide ? TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])))
+                     : static_cast<char16_t>(rec[start + i]);
     }
     const int row = AppendReaderRowWithPhone(ctx_, text);
     if (row < 0) return;
@@ -364,13 +370,13 @@ class Ov2Reader {
     if (doc_.compact_records) return;
 
     // The comment follows the zero byte that ends the name.
-    std::size_t zero = wide ? 15 : 13;
+    std::size_t zero = pos;
     while (zero < area_end && rec[zero] != 0) zero += step;
     if (zero >= area_end) return;
-    const std::size_t units = std::min((length - zero - 1) / 2, kMaxCommentUnits);
+    const std::size_t comment_units = std::min((length - zero - 1) / 2, kMaxCommentUnits);
     std::u16string comment;
-    comment.reserve(units);
-    for (std::size_t i = 0; i < units; ++i) {
+    comment.reserve(comment_units);
+    for (std::size_t i = 0; i < comment_units; ++i) {
       const char16_t unit = static_cast<char16_t>(Le16(&rec[zero + 1 + 2 * i]));
       if (unit == 0) break;
       comment.push_back(unit);

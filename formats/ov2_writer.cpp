@@ -173,7 +173,7 @@ class Ov2Writer {
   int Run() {
     if (int err = WriteMark()) return err;
     rows_ = RowsToWrite(doc_, mode_);
-    if (UseOptimisedLayout()) return WriteOptimised();
+    if (options_.optimise_poi && !rows_.empty()) return WriteOptimised();
     return WritePlain();
   }
 
@@ -197,14 +197,6 @@ class Ov2Writer {
       return 0;
     }
     return out_.Write(mark.data(), mark.size()) ? 0 : kMsgWriteFailed;
-  }
-
-  bool UseOptimisedLayout() const {
-    if (!options_.optimise_poi || rows_.empty()) return false;
-    for (int row : rows_) {
-      if (doc_.table.CellEmpty(row, kColLng) || doc_.table.CellEmpty(row, kColLat)) return false;
-    }
-    return true;
   }
 
   int WritePlain() {
@@ -247,10 +239,12 @@ class Ov2Writer {
     std::int64_t gx0 = std::numeric_limits<std::int64_t>::max(), gx1 = std::numeric_limits<std::int64_t>::min();
     std::int64_t gy0 = gx0, gy1 = gx1;
     bool inside_world = true;
+    bool every_coordinate = true;
     for (std::size_t i = 0; i < n; ++i) {
       const int row = rows_[i];
       doc_.table.ReadCell(row, kColLng, lng);
       doc_.table.ReadCell(row, kColLat, lat);
+      every_coordinate = every_coordinate && !lng.empty() && !lat.empty();
       xs[i] = CoordinateTextE5(lng);
       ys[i] = CoordinateTextE5(lat);
       record_start_[i] = records_.size();
@@ -264,6 +258,8 @@ class Ov2Writer {
       gy1 = std::max(gy1, gy);
       Progress(i + 1);
     }
+    // A row without both coordinates has no place: the file gets the plain layout.
+    if (!every_coordinate) return out_.Write(records_.data(), records_.size()) ? 0 : kMsgWriteFailed;
     // The cell of every row, in table order, so cells keep their creation order.
     // Most files cover a small area: their cells are found in a plain grid; the
     // rest go through a hash map.

@@ -15,7 +15,9 @@ ninja -C "$build" -j2 "${name}_fuzz"
 corpus="$root/fuzz/corpus/$name"
 work="$build/corpus-$name"
 mkdir -p "$corpus" "$work" "$build/artifacts"
-# New inputs go to the work folder; the committed corpus stays small.
+# New inputs go to the work folder; the committed corpus stays small. libFuzzer
+# writes its job logs into the current folder.
+cd "$build"
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$build/fuzz/${name}_fuzz" "$work" "$corpus" -max_total_time="$seconds" -jobs=1 -workers=1 \
   -max_len=4096 -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1

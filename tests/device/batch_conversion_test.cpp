@@ -113,6 +113,13 @@ TEST_F(BatchConversionTest, EscBetweenFilesReportsWhatWasConverted) {
   EXPECT_EQ(prompter.asked.back().arg, u"1");
 }
 
+TEST_F(BatchConversionTest, UnlistableFolderEndsWithTheListingError) {
+  BatchRequest request{dir.U("missing"), true, 0};
+  BatchResult result = ConvertFolder(request, display, options, prompter, status);
+  EXPECT_EQ(result.end, BatchEnd::Failed);
+  EXPECT_EQ(prompter.ids(), std::vector<int>{14442});
+}
+
 TEST_F(BatchConversionTest, TargetsAndSources) {
   ASSERT_EQ(BatchTargets().size(), 14u);
   EXPECT_EQ(BatchTargets()[13].save_type, 21);

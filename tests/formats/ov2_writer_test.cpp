@@ -394,3 +394,48 @@ TEST(Ov2Write, OptimisedLayoutMatchesItsRulesOnRandomFiles) {
 
 }  // namespace
 }  // namespace quill::ov2_test
+
+namespace quill::ov2_test {
+namespace {
+
+class BarRecorder : public StatusSink {
+ public:
+  std::vector<int> bars;
+  void ShowStatusText(std::u16string_view) override {}
+  void ShowProgressBar(int percent) override { bars.push_back(percent); }
+  void ShowBusyBar() override {}
+  void RefreshNow() override {}
+  bool PumpMessages(bool) override { return false; }
+};
+
+// A hundred equal records: every record moves the bar by one.
+TEST(Ov2Progress, ReportedAfterEveryRecordAndRow) {
+  std::vector<int> one_to_hundred;
+  for (int i = 1; i <= 100; ++i) one_to_hundred.push_back(i);
+  ByteVector file;
+  for (int i = 0; i < 100; ++i) {
+    ByteVector r = SimpleRecord(i, i, "P" + std::to_string(100 + i));
+    file.insert(file.end(), r.begin(), r.end());
+  }
+  Document doc;
+  BarRecorder read_bars;
+  Progress read_progress(&read_bars);
+  LoadContext ctx(doc, LoadMode::Open);
+  ctx.progress = &read_progress;
+  ASSERT_EQ(ReadOv2(ctx, file), 0);
+  EXPECT_EQ(read_bars.bars, one_to_hundred);
+
+  for (bool optimise : {false, true}) {
+    BarRecorder write_bars;
+    Progress write_progress(&write_bars);
+    MemoryOutputFile out;
+    Ov2WriteOptions options;
+    options.optimise_poi = optimise;
+    options.progress = &write_progress;
+    ASSERT_EQ(WriteOv2(doc, LoadMode::Save, out, options), 0);
+    EXPECT_EQ(write_bars.bars, one_to_hundred);
+  }
+}
+
+}  // namespace
+}  // namespace quill::ov2_test
