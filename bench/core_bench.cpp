@@ -90,14 +90,16 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The delete command's loop over a full selection, then one undo and one redo.
+// The delete command's loop over a selection of every row (argument 1) or every
+// second row (2), then one undo and one redo.
 void BM_DeleteAllAndUndo(benchmark::State& state) {
+  const int stride = static_cast<int>(state.range(0));
   double delete_s = 0, undo_s = 0, redo_s = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Document doc;
     AppendTypicalRows(doc, kRows);
-    doc.table.SelectAll(true);
+    for (int r = 0; r < kRows; r += stride) doc.table.SetSelected(r, true);
     state.ResumeTiming();
 
     auto t = std::chrono::steady_clock::now();
@@ -121,7 +123,7 @@ void BM_DeleteAllAndUndo(benchmark::State& state) {
   state.counters["redo_s"] = redo_s;
   state.counters["peak_rss_MiB"] = PeakRssBytes() / 1048576.0;
 }
-BENCHMARK(BM_DeleteAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DeleteAllAndUndo)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Sorting by name (natural order) and by longitude, each recorded, then both undone.
 void BM_SortMillionRows(benchmark::State& state) {

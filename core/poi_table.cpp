@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 namespace quill {
 
@@ -435,6 +436,21 @@ int PoiTable::IndexOf(RowId id) const {
   for (int i = 0; i < rows; ++i)
     if ((At(i).id_sel & ~kSelectedBit) == id) return i;
   return -1;
+}
+
+std::vector<int> PoiTable::IndexesOf(const std::vector<RowId>& ids) const {
+  std::unordered_map<RowId, int> where;
+  where.reserve(ids.size());
+  for (RowId id : ids) where.emplace(id, -1);
+  const int rows = RowCount();
+  for (int i = 0; i < rows; ++i) {
+    auto it = where.find(At(i).id_sel & ~kSelectedBit);
+    if (it != where.end()) it->second = i;
+  }
+  std::vector<int> out;
+  out.reserve(ids.size());
+  for (RowId id : ids) out.push_back(where[id]);
+  return out;
 }
 
 std::int32_t PoiTable::Distance(int row) const {

@@ -66,7 +66,8 @@ class PoiTable {
   // Stores the five data cells at once (one allocation).
   void SetDataCells(int row, const std::u16string_view (&cells)[kDataColumnCount]);
 
-  // Inserts an empty, unselected row; a position past the end appends. Returns its index.
+  // Inserts an empty, unselected row; a position past the end appends. Returns its
+  // index. Ids count up from 0 and wrap after 2^31 rows inserted in one table.
   int InsertRow(int position);
   void RemoveRow(int row);
   // Inserts `count` empty rows at `position` (past the end appends); returns the first index.
@@ -85,8 +86,10 @@ class PoiTable {
   void Reorder(const std::vector<int>& new_order);
 
   RowId IdOf(int row) const;
-  // -1 when no row has that id.
+  // -1 when no row has that id. A scan: for many ids use IndexesOf.
   int IndexOf(RowId id) const;
+  // The index of each id (or -1), in one pass over the rows.
+  std::vector<int> IndexesOf(const std::vector<RowId>& ids) const;
 
   std::int32_t Distance(int row) const;
   void SetDistance(int row, std::int32_t value);

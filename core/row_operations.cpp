@@ -16,11 +16,6 @@ constexpr int kCameraTypeFirstId = sid::kFijo;          // the twelve in code or
 constexpr int kPhonebookTypeFirstId = sid::kDefecto;    // the four icons
 constexpr int kCameraRowNameId = sid::kCamaraDeSeguridad;
 
-// Cells whose emptiness decides the row's colour.
-bool ColourColumn(const Document& doc, int column) {
-  return column == kColLng || column == kColLat || (column == kColPhone && doc.kind == DocumentKind::Phonebook);
-}
-
 int SetTextBaseFlag(const Document& doc, int row) {
   if (row != doc.base_row) return 0;
   return doc.base_is_temporary ? 2 : 1;
@@ -29,6 +24,10 @@ int SetTextBaseFlag(const Document& doc, int row) {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
+
+bool IsColourColumn(const Document& doc, int column) {
+  return column == kColLng || column == kColLat || (column == kColPhone && doc.kind == DocumentKind::Phonebook);
+}
 
 std::u16string_view CameraTypeText(int index) {
   if (index < 0 || index >= kCameraTypeCount) return {};
@@ -96,7 +95,7 @@ void SetPoiCell(Document& doc, int row, int column, std::u16string_view text) {
   const bool was_empty = doc.table.CellEmpty(row, column);
   doc.table.SetCell(row, column, text.substr(0, kMaxCellChars[column]));
   doc.notify().CellChanged(row, column);
-  if (ColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
+  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
 }
 
 std::size_t CleanName(std::u16string& text) {

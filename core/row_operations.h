@@ -20,6 +20,10 @@ int InsertPoiRow(Document& doc, int position, std::u16string_view name, bool sel
 // went from empty to non-empty or back.
 void SetPoiCell(Document& doc, int row, int column, std::u16string_view text);
 
+// Whether the cell's emptiness decides the row's colour (a row missing a coordinate,
+// or a phonebook row missing its phone, is drawn red).
+bool IsColourColumn(const Document& doc, int column);
+
 // Normalises a name in place; returns its length, 0 meaning "no name".
 std::size_t CleanName(std::u16string& text);
 
@@ -38,8 +42,8 @@ int FindRowByName(const Document& doc, std::u16string_view name, int excepted = 
 // First row whose RowDistance is BaseRowMark, or -1.
 int FindBaseRow(const Document& doc);
 
-// Deletes one row, recording DeleteRow with its five cells unless the journal is
-// Replaying (and adjusting BaseRow as the journal's base flag rule says), telling the
+// Deletes one row, recording DeleteRow with its cells unless the journal is
+// Replaying or PendingInsert (and adjusting BaseRow as the journal's base flag rule says), telling the
 // map panel and results window.
 void DeletePoiRow(Document& doc, int row);
 

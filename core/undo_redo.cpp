@@ -16,10 +16,6 @@ bool Structural(const UndoNode* node) {
   return node && (node->kind == UndoKind::InsertRow || node->kind == UndoKind::DeleteRow);
 }
 
-bool ColourColumn(const Document& doc, int column) {
-  return column == kColLng || column == kColLat || (column == kColPhone && doc.kind == DocumentKind::Phonebook);
-}
-
 bool InTable(const Document& doc, int row) { return row >= 0 && row < doc.table.RowCount(); }
 
 // Saved coordinates come back in the form the table shows now.
@@ -45,7 +41,7 @@ void ExchangeText(Document& doc, UndoNode& node) {
   doc.table.SetCell(row, column, node.saved_text ? ShownForm(doc, column, *node.saved_text) : std::u16string());
   node.saved_text = std::move(current);
   doc.notify().CellChanged(row, column);
-  if (ColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
+  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
 }
 
 // Puts a saved row back at its index, selected and focused.

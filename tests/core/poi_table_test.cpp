@@ -159,7 +159,14 @@ TEST(PoiTableTest, AgreesWithAPlainListUnderRandomOperations) {
     if (step % 50 == 0) ExpectSame(t, m, focus);
   }
   ExpectSame(t, m, focus);
-  for (std::size_t i = 0; i < m.size(); ++i) ASSERT_EQ(t.IndexOf(m[i].id), static_cast<int>(i));
+  std::vector<RowId> ids{next_id + 5};  // never given: -1
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    ASSERT_EQ(t.IndexOf(m[i].id), static_cast<int>(i));
+    ids.push_back(m[i].id);
+  }
+  const std::vector<int> indexes = t.IndexesOf(ids);
+  EXPECT_EQ(indexes[0], -1);
+  for (std::size_t i = 0; i < m.size(); ++i) ASSERT_EQ(indexes[i + 1], static_cast<int>(i));
 }
 
 TEST(PoiTableTest, ReorderCarriesEverythingOfARow) {

@@ -74,8 +74,12 @@ TEST_F(UndoTest, UndoAndRedoOfACellEditExchangeTexts) {
   Open({u"a", u"b"});
   EditCell(1, kColLng, u"-3.70379");
   EditCell(1, kColLng, u"");
+  seen.events.clear();
   UndoCommand(doc);
   EXPECT_EQ(doc.table.GetCell(1, kColLng), u"-3.70379");
+  // The map panel hears of the row before it changes, the results window after.
+  ASSERT_GE(seen.Find("before 1"), 0);
+  EXPECT_LT(seen.Find("before 1"), seen.Find("cell 1 1"));
   EXPECT_TRUE(doc.table.IsSelected(1));
   EXPECT_GE(seen.Find("redraw 1"), 0);  // the row is no longer red
   UndoCommand(doc);
