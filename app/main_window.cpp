@@ -14,10 +14,22 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTime>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QUrl>
 #include <QToolBar>
 
 #include "app/base_points_dialog.h"
 #include "app/cell_editor.h"
+#include "app/about_dialog.h"
+#include "app/options_dialog.h"
+#include "app/toolbar_dialog.h"
+#include "core/endpoints.h"
 #include "app/fade.h"
 #include "editing/base_points.h"
 #include "core/dialog_texts.h"
@@ -123,6 +135,15 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   });
   addToolBar(Qt::TopToolBarArea, toolbar_);
   BuildToolbar();
+  ApplyBackground();
+  if (settings_.font.name) {
+    QFont font(Q(*settings_.font.name));
+    if (settings_.font.height != 0) font.setPixelSize(std::abs(settings_.font.height));
+    font.setBold(settings_.font.weight >= 700);
+    font.setItalic(settings_.font.italic);
+    view_->setFont(font);
+    view_->header()->setFont(font);
+  }
 
   // The table and the logic share one selection: the table's flags.
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -402,6 +423,17 @@ void MainWindow::RunCommand(int command) {
       settings_.set_option(kLargeToolbar, !settings_.option(kLargeToolbar));
       BuildToolbar();
       break;
+    case 1051:
+      settings_.set_option(kWrapToolbar, !settings_.option(kWrapToolbar));
+      BuildToolbar();
+      break;
+    case 1052: ChooseToolbarColour(); break;
+    case 1053: CustomiseToolbar(); break;
+    case 1054: ChooseTableFont(); break;
+    case 1055: ToggleBackgroundImage(); break;
+    case 1057: ShowOptions(); break;
+    case 1058: case 1059: case 1060: case 1061: OpenHelpAddress(command); break;
+    case 1062: ShowAbout(this); break;
     case 1056: status_->setVisible(!status_->isVisible()); settings_.set_option(kShowStatusBar, status_->isVisible()); break;
     case 1203: ToggleLngFirst(doc_); ApplyColumnLayout(); break;
     case 1204: ToggleDmsFormat(doc_); break;
@@ -443,6 +475,7 @@ CommandContext MainWindow::CurrentContext() const {
   c.status_bar_shown = status_->isVisible();
   c.large_toolbar = settings_.option(kLargeToolbar);
   c.wrap_toolbar = settings_.option(kWrapToolbar);
+  c.background_shown = settings_.font.use_background && !settings_.font.background.empty();
   c.lng_first = doc_.display.lng_first;
   c.dms_format = doc_.display.dms_format;
   c.compass_direction = doc_.display.compass_direction;
@@ -467,7 +500,9 @@ static bool CommandImplemented(int command) {
     case cmd::kShowStatusBar: case cmd::kShowToolbar: case cmd::kLargeToolbar: case cmd::kLngFirst: case cmd::kDmsFormat: case cmd::kCompassDirection:
     case cmd::kFitColumns: case cmd::kClearColumn: case cmd::kClearAddresses: case cmd::kMetricUnit:
     case cmd::kAdjacentDistances: case cmd::kBaseDistances: case cmd::kChooseBase: case cmd::kMyBasePoints:
-    case cmd::kShowDistance: case cmd::kHeaderSortAscending:
+    case cmd::kShowDistance: case cmd::kWrapToolbar: case cmd::kToolbarColour: case cmd::kCustomiseToolbar:
+    case cmd::kFonts: case cmd::kBackground: case cmd::kOptions: case cmd::kHelpMaker: case cmd::kHelpForum:
+    case cmd::kHelpHomePage: case cmd::kHelpMail: case cmd::kAbout: case cmd::kHeaderSortAscending:
     case cmd::kHeaderSortDescending:
       return true;
     default:
@@ -518,6 +553,149 @@ void MainWindow::BeginEditAt(int row, int column) {
   if (column == kColComment && doc_.compact_records) return;
   doc_.current_column = column;
   editor_->Begin(row);
+}
+
+// ---- Shell commands ----
+
+void MainWindow::ShowOptions() {
+  const OptionValues before = CurrentOptionValues(settings_, doc_.display);
+  const auto after = RunOptionsDialog(this, before, doc_.kind);
+  if (!after) return;
+  const std::vector<OptionsStep> steps = ApplyOptions(before, *after, false, settings_, doc_.display);
+  file_options_ = FileOptionsFrom(settings_);
+  fade_windows_ = settings_.option(kFadeWindow);
+  for (const OptionsStep& step : steps) {
+    switch (step.kind) {
+      case OptionsStep::Kind::kRunCommand: RunCommand(step.value); break;
+      case OptionsStep::Kind::kTrimRecentFiles:
+        if (step.value == 0) {
+          file_state_.recent.Clear();
+        } else {
+          file_state_.recent.SetFileCount(step.value);
+        }
+        break;
+      case OptionsStep::Kind::kRepaintTable: model_->RedrawAll(); break;
+      case OptionsStep::Kind::kStartBackupTimer:
+      case OptionsStep::Kind::kStopBackupTimer: RestartAutosaveTimer(); break;
+      case OptionsStep::Kind::kMapCommand: break;  // no map panel yet
+    }
+  }
+}
+
+void MainWindow::CustomiseToolbar() {
+  Profile profile;
+  const auto path = PathFromText(U(settings_path_));
+  profile.Load(path);
+  const auto stored = ReadToolbarButtons(profile);
+  std::vector<int> layout = DefaultToolbar();
+  if (stored) {
+    if (auto parsed = ParseToolbarLayout(*stored)) layout = *parsed;
+  }
+  ToolbarDialog dialog(this, layout, settings_.toolbar_spacing, stored.has_value(),
+                       [this, path](const std::vector<int>* commands, int spacing) {
+                         // Each change is stored at once and shown on the toolbar.
+                         Profile p;
+                         p.Load(path);
+                         WriteToolbarButtons(p, commands ? std::optional(FormatToolbarLayout(*commands))
+                                                         : std::nullopt);
+                         p.Save(path);
+                         settings_.toolbar_spacing = spacing;
+                         BuildToolbar();
+                       });
+  dialog.exec();
+}
+
+void MainWindow::ChooseToolbarColour() {
+  Profile profile;
+  const auto path = PathFromText(U(settings_path_));
+  profile.Load(path);
+  auto custom = ReadCustomColours(profile);
+  const auto to_qcolor = [](std::uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
+  const auto to_rgb = [](const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); };
+  for (int i = 0; i < kCustomColourCount; ++i) QColorDialog::setCustomColor(i, to_qcolor(custom[i]));
+  QColorDialog dialog(to_qcolor(settings_.toolbar_bkgnd), this);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  const std::uint32_t old = settings_.toolbar_bkgnd;
+  // "&Aplicar" shows the colour on the toolbar at once.
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    QPushButton* apply = box->addButton(Text(14472), QDialogButtonBox::ApplyRole);
+    connect(apply, &QPushButton::clicked, this, [&] {
+      settings_.toolbar_bkgnd = to_rgb(dialog.currentColor());
+      BuildToolbar();
+    });
+  }
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  settings_.toolbar_bkgnd = accepted ? to_rgb(dialog.selectedColor()) : old;
+  if (accepted && settings_.toolbar_bkgnd != old) WriteToolbarBkgnd(profile, settings_.toolbar_bkgnd);
+  for (int i = 0; i < kCustomColourCount; ++i) custom[i] = to_rgb(QColorDialog::customColor(i));
+  WriteCustomColours(profile, custom);
+  profile.Save(path);
+  BuildToolbar();
+}
+
+void MainWindow::ApplyTableFont(const QFont& font) {
+  status_->ShowStatusText(ShapeStatusText(LoadText(13135)));
+  view_->setFont(font);
+  view_->header()->setFont(font);
+  editor_->line_edit()->setFont(font);
+  editor_->combo_box()->setFont(font);
+  settings_.font.name = U(font.family());
+  settings_.font.height = -QFontInfo(font).pixelSize();
+  settings_.font.weight = font.weight() >= QFont::Bold ? 700 : 400;
+  settings_.font.italic = font.italic();
+  FitColumn(-1);
+  doc_.status_reset = true;
+}
+
+void MainWindow::ChooseTableFont() {
+  QFontDialog dialog(view_->font(), this);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  const QFont old = view_->font();
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    QPushButton* apply = box->addButton(Text(14472), QDialogButtonBox::ApplyRole);
+    connect(apply, &QPushButton::clicked, this, [&] { ApplyTableFont(dialog.currentFont()); });
+  }
+  if (dialog.exec() == QDialog::Accepted) {
+    ApplyTableFont(dialog.selectedFont());
+  } else if (view_->font() != old) {
+    ApplyTableFont(old);
+  }
+}
+
+void MainWindow::ApplyBackground() {
+  const bool on = settings_.font.use_background && !settings_.font.background.empty();
+  if (on) {
+    // A tiled image behind the rows; the rows then have no background of their own.
+    view_->setStyleSheet(QStringLiteral("QTreeView { background-image: url(\"%1\"); background-attachment: fixed; }")
+                             .arg(Q(settings_.font.background)));
+  } else {
+    view_->setStyleSheet(QString());
+  }
+}
+
+void MainWindow::ToggleBackgroundImage() {
+  if (settings_.font.use_background && !settings_.font.background.empty()) {
+    settings_.font.use_background = false;
+    ApplyBackground();
+    return;
+  }
+  QFileDialog dialog(this, Text(14289));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(Text(14288) + QStringLiteral(" (*.bmp *.png *.jpg *.jpeg *.gif)"));
+  if (!settings_.font.background.empty()) dialog.setDirectory(QFileInfo(Q(settings_.font.background)).absolutePath());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().first();
+  if (!QFileInfo(file).isFile()) return;
+  settings_.font.background = U(file);
+  settings_.font.use_background = true;
+  ApplyBackground();
+}
+
+void MainWindow::OpenHelpAddress(int command) {
+  const QUrl url(Text(14206 + command - cmd::kHelpMaker));
+  const bool started = !OfflineMode() && QDesktopServices::openUrl(url);
+  if (!started && command == cmd::kHelpMail) prompter_.Ask(14252, u"", Buttons::Ok, MessageIcon::Warning);
 }
 
 // ---- Selection and layout ----

@@ -98,6 +98,14 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   void AfterCommand();
   void UpdateDocumentIcon();
   void SaveWindowSettings();
+  void ShowOptions();
+  void CustomiseToolbar();
+  void ChooseToolbarColour();
+  void ChooseTableFont();
+  void ApplyTableFont(const QFont& font);
+  void ToggleBackgroundImage();
+  void ApplyBackground();
+  void OpenHelpAddress(int command);
 
   QString settings_path_;
   Settings settings_;

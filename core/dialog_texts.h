@@ -41,6 +41,24 @@ inline constexpr int kBasePointsAdd = 601204;
 inline constexpr int kBasePointsDelete = 601205;
 inline constexpr int kBasePointsDeleteAll = 601206;
 inline constexpr int kBasePointsExportAll = 601207;
+// 6014 "Opciones": the title, then control 5550 + n at 601401 + n
+inline constexpr int kOptionsTitle = 601400;
+inline constexpr int kOptionsBox = 601401;  // + control id - 5550
+inline constexpr int kOptionsGeneral = 601430;
+inline constexpr int kOptionsGoogleMaps = 601431;
+inline constexpr int kOptionsLanguage = 601432;
+// Toolbar customisation
+inline constexpr int kToolbarAvailable = 601601;
+inline constexpr int kToolbarCurrent = 601602;
+inline constexpr int kToolbarAdd = 601603;
+inline constexpr int kToolbarRemove = 601604;
+inline constexpr int kToolbarUp = 601605;
+inline constexpr int kToolbarDown = 601606;
+inline constexpr int kToolbarReset = 601607;
+inline constexpr int kToolbarClose = 601608;
+// 6015 About
+inline constexpr int kAboutWrittenBy = 601501;
+inline constexpr int kAboutTranslatedBy = 601502;
 // Shared buttons
 inline constexpr int kOk = 990001;
 inline constexpr int kCancel = 990002;

@@ -1,0 +1,13 @@
+#pragma once
+// Dialog 6014 "Opciones": draws the options dialog's state and forwards input.
+#include <QWidget>
+#include <optional>
+
+#include "core/options_dialog.h"
+
+namespace quill::app {
+
+// The values OK stored, or nullopt for Cancel.
+std::optional<OptionValues> RunOptionsDialog(QWidget* owner, const OptionValues& current, DocumentKind kind);
+
+}  // namespace quill::app
