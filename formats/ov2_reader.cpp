@@ -462,8 +462,6 @@ class Ov2Reader {
       default:
         return;  // an encoding we do not know gives no row
     }
-    // A zero character ends the text.
-    if (std::size_t nul = text.find(char16_t{0}); nul != std::u16string::npos) text.resize(nul);
     const int row = AppendReaderRowWithPhone(ctx_, text);
     if (row < 0) return;
     SetCoordinateCellE5(ctx_, row, Axis::Lng, Le32s(&rec[2]));

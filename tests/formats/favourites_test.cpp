@@ -2,6 +2,7 @@
 
 #include "format_test_support.h"
 #include "formats/favourites_reader.h"
+#include "formats/tomtom_code.h"
 
 namespace quill {
 namespace {
@@ -45,6 +46,19 @@ TEST(FavouritesReader, ReadsFavouritesOnly) {
   const auto rows = Read(doc, kFile, false);
   EXPECT_EQ(rows, (std::vector<Cells>{{"Office", "-3.70380", "40.41680", "", ""}}));
   EXPECT_FALSE(doc.table.IsSelected(0));
+}
+
+TEST(FavouritesReader, WideNames) {
+  std::string wide = ">>";
+  for (char16_t c : std::u16string(u"\u6771 A")) {
+    const char16_t code = CharToTomTomCode(c);
+    wide.push_back(static_cast<char>(code & 0xFF));
+    wide.push_back(static_cast<char>(code >> 8));
+  }
+  Document doc;
+  Read(doc, Entry(3, 1, 2, wide) + std::string(30, '\0'), false);
+  ASSERT_EQ(doc.table.RowCount(), 1);
+  EXPECT_EQ(doc.table.GetCell(0, kColName), u"\u6771 A");
 }
 
 TEST(FavouritesReader, WithHomeAndRecentLabelsEveryEntry) {

@@ -74,13 +74,16 @@ int Read(Document& doc, const std::string& gpi) {
 TEST(GpiReader, ReadsWaypointsNamesAndTextBlocks) {
   Document doc;
   const std::string gpi = Header() + Waypoint(45.0, -3.7038, "Caf\xE9", "Open 9-18\r\nTel +34 91 123 45 67\r\n") +
-                          "junk" + Waypoint(-33.85678, 151.2153, "Second", "Call 12345 6") + kTrailer;
+                          "junk" + Waypoint(-33.85678, 151.2153, "Second", "Call 12345 6") +
+                          Waypoint(1, 2, "Third", "\r\nTel 91 123 45 67") + kTrailer;
   ASSERT_EQ(Read(doc, gpi), 0);
   const auto rows = AllRows(doc);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (Cells{"Caf\xC3\xA9", "-3.70380", "45.00000", "34 91 123 45 67", "Open 9-18&Tel +34 91 123 45 67"}));
   // six digits are no phone
   EXPECT_EQ(rows[1], (Cells{"Second", "151.21530", "-33.85678", "", "Call 12345 6"}));
+  // a block that starts with a line end is not read
+  EXPECT_EQ(rows[2], (Cells{"Third", "2.00000", "1.00000", "", ""}));
 }
 
 TEST(GpiReader, TheHeaderValueMovesTheChecks) {

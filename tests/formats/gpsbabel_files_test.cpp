@@ -11,6 +11,8 @@
 #include "formats/gpi_reader.h"
 #include "formats/gpx_reader.h"
 #include "formats/kml_reader.h"
+#include "formats/gpx_writer.h"
+#include "formats/kml_writer.h"
 #include "formats/text_reader.h"
 
 namespace quill {
@@ -97,6 +99,47 @@ TEST(GpsbabelFiles, ReadWithGpsbabelsNamesAndCoordinates) {
       EXPECT_NEAR(std::stod(Utf16ToUtf8(doc.table.GetCell(r, kColLat))), e.lat, 0.000006) << e.name;
     }
   }
+}
+
+// And the other way: GPSBabel reads the names and coordinates we write.
+TEST(GpsbabelFiles, GpsbabelReadsOurFiles) {
+  if (std::system("gpsbabel -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsbabel is not installed";
+  Document doc;
+  test::AddRow(doc, u"Puerta del Sol", u"-3.7038", u"40.4168", u"+34 91 123", u"Centre");
+  test::AddRow(doc, u"Caf\u00E9 & \"Bar\"", u"151.2153", u"-33.85678");
+  struct Case {
+    const char* format;
+    const char* extension;
+    int (*write)(const Document&, OutputFile&);
+  };
+  const Case cases[] = {
+      {"gpx", "gpx", [](const Document& d, OutputFile& o) { return WriteGpx(d, LoadMode::Save, o); }},
+      {"kml", "kml", [](const Document& d, OutputFile& o) { return WriteKml(d, LoadMode::Save, o); }},
+      // (GPSBabel's .asc reader takes the first four lines for its own header.)
+  };
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quill_gpsbabel_tests";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    test::StringOutput out;
+    ASSERT_EQ(c.write(doc, out), 0);
+    const std::filesystem::path file = dir / (std::string("ours.") + c.extension);
+    const std::filesystem::path csv = dir / "ours.csv";
+    { std::ofstream(file, std::ios::binary) << out.bytes; }
+    const std::string cmd = std::string("gpsbabel -i ") + c.format + " -f '" + file.string() +
+                            "' -o unicsv -F '" + csv.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(csv, std::ios::binary);
+    const std::vector<ExpectedRow> rows =
+        Expected(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ASSERT_EQ(rows.size(), 2u);
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(rows[r].name, Utf16ToUtf8(doc.table.GetCell(r, kColName)));
+      EXPECT_NEAR(rows[r].lng, std::stod(Utf16ToUtf8(doc.table.GetCell(r, kColLng))), 0.000006);
+      EXPECT_NEAR(rows[r].lat, std::stod(Utf16ToUtf8(doc.table.GetCell(r, kColLat))), 0.000006);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
