@@ -41,7 +41,7 @@ void ShowAbout(QWidget* owner) {
   dialog.setWindowTitle(Q(CommandMenuText(cmd::kAbout)).remove(QStringLiteral("...")));
   auto* row = new QHBoxLayout(&dialog);
   auto* icon = new QLabel(&dialog);
-  icon->setPixmap(QPixmap(QStringLiteral(":/toolbar/%1.png").arg(ButtonImageOf(cmd::kGoogleMaps))).scaled(48, 48));
+  icon->setPixmap(QPixmap(QStringLiteral(":/toolbar/program.png")));
   icon->setAlignment(Qt::AlignTop);
   row->addWidget(icon);
   auto* column = new QVBoxLayout;

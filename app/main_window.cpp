@@ -80,6 +80,25 @@ QMenu* BuildPopup(QWidget* parent, const std::vector<int>& items, const QHash<in
   return menu;
 }
 
+// A button image with its hot form, shown under the pointer: every colour channel
+// times 1.1, channels of 232 or more becoming 255, alpha kept.
+QIcon ButtonIcon(int image) {
+  const QImage normal(QStringLiteral(":/toolbar/%1.png").arg(image));
+  QImage hot = normal.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < hot.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(hot.scanLine(y));
+    for (int x = 0; x < hot.width(); ++x) {
+      const auto boost = [](int c) { return c >= 232 ? 255 : std::min(255, c * 11 / 10); };
+      const QRgb p = line[x];
+      line[x] = qRgba(boost(qRed(p)), boost(qGreen(p)), boost(qBlue(p)), qAlpha(p));
+    }
+  }
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+  icon.addPixmap(QPixmap::fromImage(hot), QIcon::Active);
+  return icon;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
@@ -96,7 +115,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   // Temporary files live in a private folder of this user (mode 0700).
   temp_dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillmap-XXXXXX"));
 
-  setWindowIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(ButtonImageOf(cmd::kGoogleMaps))));
+  setWindowIcon(QIcon(QStringLiteral(":/toolbar/program.png")));
 
   model_ = new PoiTableModel(doc_, this);
   doc_.observer = model_;
@@ -252,7 +271,7 @@ void MainWindow::CreateActions() {
   // Menu items show their button's image; the tooltip is the button's label.
   for (auto it = actions_.begin(); it != actions_.end(); ++it) {
     const int image = ButtonImageOf(it.key());
-    if (image >= 0) it.value()->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(image)));
+    if (image >= 0) it.value()->setIcon(ButtonIcon(image));
     const QString label = Q(CommandLabel(it.key()));
     if (!label.isEmpty()) it.value()->setToolTip(label);
   }

@@ -1,6 +1,9 @@
 // The shell around the table: command enabling in menus and toolbar, the stored
 // toolbar layout, the status bar's counts and clock, and the options dialog.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QDialog>
 #include <QListWidget>
 #include <QToolBar>
@@ -168,6 +171,48 @@ TEST_F(Shell, OptionsDialogRefusesAnEmptyFileCount) {
   });
   window_->RunCommand(1057);
   EXPECT_EQ(seen, Q(LoadText(14250)));
+}
+
+}  // namespace
+}  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+TEST_F(Shell, PumpingWithTheEscTestTakesEscAndDropsOtherKeys) {
+  StatusPanel* status = window_->status_panel();
+  QLineEdit probe(window_.get());
+  probe.show();
+  probe.setFocus();
+  QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+  EXPECT_FALSE(status->PumpMessages(true));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(probe.text(), QString());  // the letter is not delivered later
+  QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(status->PumpMessages(true));
+}
+
+TEST_F(Shell, PhonebookRowsTakeTheirIconFromTheDropDown) {
+  window_->RunCommand(1000);
+  doc().kind = DocumentKind::Phonebook;
+  view()->setFocus();
+  Key(Qt::Key_Return);  // add a row: the name first
+  ASSERT_TRUE(window_->cell_editor()->IsOpen());
+  Type(QStringLiteral("Ana"));
+  Key(Qt::Key_Tab);  // Lng and Lat are skipped in a phonebook
+  EXPECT_EQ(window_->cell_editor()->Column(), kColPhone);
+  Type(QStringLiteral("+34 600"));
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(window_->cell_editor()->Column(), kColComment);
+  QComboBox* list = window_->cell_editor()->combo_box();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(list->currentText(), QStringLiteral("Defecto"));
+  list->setCurrentIndex(list->findText(QStringLiteral("Casa")));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_FALSE(window_->cell_editor()->IsOpen());
+  EXPECT_EQ(Cell(0, kColName), u"Ana");
+  EXPECT_EQ(Cell(0, kColPhone), u"+34 600");
+  EXPECT_EQ(Cell(0, kColComment), u"Casa");
 }
 
 }  // namespace
