@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTime>
+#include <QVBoxLayout>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "app/about_dialog.h"
 #include "app/options_dialog.h"
 #include "app/toolbar_dialog.h"
+#include "app/toolbar_panel.h"
 #include "core/endpoints.h"
 #include "app/fade.h"
 #include "editing/base_points.h"
@@ -119,9 +121,18 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
 
   model_ = new PoiTableModel(doc_, this);
   doc_.observer = model_;
-  view_ = new PoiTableView(this);
+  // The wrapping toolbar sits above the table inside the central area, so that its
+  // height follows the width.
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  toolbar_panel_ = new ToolbarPanel(central);
+  view_ = new PoiTableView(central);
   view_->setModel(model_);
-  setCentralWidget(view_);
+  column->addWidget(toolbar_panel_);
+  column->addWidget(view_, 1);
+  setCentralWidget(central);
   status_ = new StatusPanel(this);
   setStatusBar(status_);
   status_->setVisible(settings_.option(kShowStatusBar));
@@ -146,12 +157,17 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);
   toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(toolbar_, &QToolBar::customContextMenuRequested, this, [this](const QPoint& pos) {
+  const auto toolbar_menu = [this](QWidget* bar, const QPoint& pos) {
     if (!CommitOpenEdit()) return;
     UpdateCommandStates();
     if (!toolbar_popup_) toolbar_popup_ = BuildPopup(this, ToolbarPopup(), actions_);
-    toolbar_popup_->exec(toolbar_->mapToGlobal(pos));
-  });
+    toolbar_popup_->exec(bar->mapToGlobal(pos));
+  };
+  connect(toolbar_, &QToolBar::customContextMenuRequested, this,
+          [this, toolbar_menu](const QPoint& pos) { toolbar_menu(toolbar_, pos); });
+  toolbar_panel_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(toolbar_panel_, &QWidget::customContextMenuRequested, this,
+          [this, toolbar_menu](const QPoint& pos) { toolbar_menu(toolbar_panel_, pos); });
   addToolBar(Qt::TopToolBarArea, toolbar_);
   BuildToolbar();
   ApplyBackground();
@@ -320,24 +336,34 @@ void MainWindow::BuildToolbar() {
   if (auto stored = ReadToolbarButtons(profile)) {
     if (auto parsed = ParseToolbarLayout(*stored)) layout = *parsed;
   }
+  std::vector<QAction*> panel_actions;
   for (int command : layout) {
     if (command == 0) {
       toolbar_->addSeparator();
+      panel_actions.push_back(nullptr);
     } else if (QAction* a = actions_.value(command)) {
       toolbar_->addAction(a);
+      panel_actions.push_back(a);
     }
   }
+  toolbar_panel_->Rebuild(panel_actions, large ? 24 : 16, settings_.toolbar_spacing);
   // The band behind the buttons: the Toolbar Bkgnd colour, darkening toward the bottom.
   const std::uint32_t bk = settings_.toolbar_bkgnd;
   const QColor top(bk & 0xff, (bk >> 8) & 0xff, (bk >> 16) & 0xff);
   const QColor bottom(std::max(0, top.red() - 40), std::max(0, top.green() - 20), std::max(0, top.blue() - 32));
+  const QString band = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                      " stop:0 #ffffff, stop:0.12 %1, stop:0.55 %1, stop:1 %2);")
+                           .arg(top.name(), bottom.name());
   toolbar_->setStyleSheet(QStringLiteral("QToolBar#toolbar { border: none; border-bottom: 1px solid rgb(182,188,204);"
-                                         " padding: 3px 3px 2px 3px; spacing: %1px;"
-                                         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                         " stop:0 #ffffff, stop:0.12 %2, stop:0.55 %2, stop:1 %3); }")
+                                         " padding: 3px 3px 2px 3px; spacing: %1px; %2 }")
                               .arg(settings_.toolbar_spacing + 1)
-                              .arg(top.name(), bottom.name()));
-  toolbar_->setVisible(settings_.option(kShowToolbar));
+                              .arg(band));
+  toolbar_panel_->setStyleSheet(
+      QStringLiteral("QWidget#toolbarPanel { border-bottom: 1px solid rgb(182,188,204); %1 }").arg(band));
+  const bool shown = settings_.option(kShowToolbar);
+  const bool wrap = settings_.option(kWrapToolbar);
+  toolbar_->setVisible(shown && !wrap);
+  toolbar_panel_->setVisible(shown && wrap);
 }
 
 
@@ -439,7 +465,7 @@ void MainWindow::RunCommand(int command) {
     case 1048: menuBar()->setVisible(!menuBar()->isVisible()); settings_.set_option(kShowMenuBar, menuBar()->isVisible()); break;
     case 1049:
       settings_.set_option(kShowToolbar, !settings_.option(kShowToolbar));
-      toolbar_->setVisible(settings_.option(kShowToolbar));
+      BuildToolbar();
       break;
     case 1050:
       settings_.set_option(kLargeToolbar, !settings_.option(kLargeToolbar));
@@ -492,7 +518,7 @@ CommandContext MainWindow::CurrentContext() const {
       c.first_selected >= 0 && !t.CellEmpty(c.first_selected, kColLng) && !t.CellEmpty(c.first_selected, kColLat);
   c.show_distance = doc_.display.show_distance;
   c.base_point_exists = doc_.base_row >= 0;
-  c.toolbar_shown = toolbar_->isVisible();
+  c.toolbar_shown = settings_.option(kShowToolbar);
   c.menu_bar_shown = menuBar()->isVisible();
   c.status_bar_shown = status_->isVisible();
   c.large_toolbar = settings_.option(kLargeToolbar);

@@ -26,6 +26,7 @@ class CellEditorWidget;
 class PoiTableModel;
 class PoiTableView;
 class StatusPanel;
+class ToolbarPanel;
 
 class MainWindow : public QMainWindow, private FileDispatchEvents, private FileChooser {
   Q_OBJECT
@@ -127,6 +128,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   QMenu* header_popup_ = nullptr;
   QMenu* toolbar_popup_ = nullptr;
   QToolBar* toolbar_ = nullptr;
+  ToolbarPanel* toolbar_panel_ = nullptr;
   QMenu* file_menu_ = nullptr;
   QAction* recent_separator_ = nullptr;
   std::vector<QAction*> recent_actions_;
