@@ -165,6 +165,13 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   };
   connect(toolbar_, &QToolBar::customContextMenuRequested, this,
           [this, toolbar_menu](const QPoint& pos) { toolbar_menu(toolbar_, pos); });
+  connect(view_, &PoiTableView::menuKeyOutside, this, [this, toolbar_menu](const QPoint& global) {
+    for (QWidget* bar : {static_cast<QWidget*>(toolbar_), static_cast<QWidget*>(toolbar_panel_)}) {
+      if (bar->isVisible() && bar->rect().contains(bar->mapFromGlobal(global))) {
+        toolbar_menu(bar, bar->mapFromGlobal(global));
+      }
+    }
+  });
   toolbar_panel_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(toolbar_panel_, &QWidget::customContextMenuRequested, this,
           [this, toolbar_menu](const QPoint& pos) { toolbar_menu(toolbar_panel_, pos); });
@@ -217,6 +224,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   view_->SetDropCheck([this](int position, bool copy) { return DropAllowed(doc_, position, copy); });
   view_->SetFirstDropRow([this] { return doc_.base_is_temporary ? 1 : 0; });
   view_->installEventFilter(this);
+  status_->installEventFilter(this);
   connect(editor_, &CellEditorWidget::closed, this, [this] { AfterCommand(); });
   connect(editor_, &CellEditorWidget::opened, this, [this] { SyncViewFromTable(); });
 
@@ -979,7 +987,11 @@ void MainWindow::dropEvent(QDropEvent* event) {
   AfterCommand();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) { return QMainWindow::eventFilter(watched, event); }
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A click on the status bar first commits an open cell edit; a refused text eats it.
+  if (watched == status_ && event->type() == QEvent::MouseButtonPress && !CommitOpenEdit()) return true;
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!CommitOpenEdit()) {

@@ -155,7 +155,17 @@ void PoiTableView::contextMenuEvent(QContextMenuEvent* event) {
   QPoint global = event->globalPos();
   if (event->reason() == QContextMenuEvent::Keyboard) {
     const QPoint local = viewport()->mapFromGlobal(QCursor::pos());
-    // The menu key acts where the pointer is, when it is over the table.
+    // The menu key acts where the pointer is, when it is over the table, its header
+    // or the toolbar.
+    const QPoint over_header = header()->viewport()->mapFromGlobal(QCursor::pos());
+    if (header()->viewport()->rect().contains(over_header)) {
+      emit headerRightClicked(header()->logicalIndexAt(over_header), QCursor::pos());
+      return;
+    }
+    if (!viewport()->rect().contains(local)) {
+      emit menuKeyOutside(QCursor::pos());
+      return;
+    }
     if (viewport()->rect().contains(local)) {
       global = QCursor::pos();
       const QModelIndex i = indexAt(local);

@@ -38,6 +38,8 @@ class PoiTableView : public QTreeView {
   void headerRightClicked(int column, const QPoint& global_pos);
   void tableRightClicked(const QPoint& global_pos);
   void headerClicked(int column);
+  // The context-menu key while the pointer is outside the table and its header.
+  void menuKeyOutside(const QPoint& global_pos);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

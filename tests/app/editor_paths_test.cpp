@@ -249,3 +249,30 @@ TEST_F(EditorPaths, DroppedFilesOpenOneOrAreTurnedAway) {
 
 }  // namespace
 }  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+TEST_F(EditorPaths, DuplicateNamesAskWithDialog6000) {
+  doc().display.check_name = true;
+  const QString file = Path(QStringLiteral("repetidos.ov2"));
+  WriteOv2File(file, {{"Casa", -3.5, 40.1}, {"Casa", -3.6, 40.2}, {"Casa", -3.7, 40.3}, {"Otra", -3.8, 40.4}});
+  QString title, dropped;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Casa")));
+    AnswerMessageBox(QMessageBox::Ok, &dropped);  // the count of dropped rows comes next
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == Q(LoadDialogText(dlg::kDuplicateDropAll))) b->click();
+    }
+  });
+  window_->OpenAtStartUp(file);
+  EXPECT_EQ(title, Q(LoadDialogText(dlg::kDuplicateTitle)));
+  EXPECT_EQ(Names(doc()), (std::vector<std::u16string>{u"Casa", u"Otra"}));
+  EXPECT_EQ(dropped, Q(FormatMessage(14214, {2LL})));
+}
+
+}  // namespace
+}  // namespace quill::app::test
