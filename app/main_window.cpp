@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTime>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QColorDialog>
 #include <QComboBox>
@@ -431,6 +432,13 @@ void MainWindow::RunCommand(int command) {
   SyncTableFromView();
   if (!CommandEnabled(command)) return;
   Progress* progress = progress_.get();
+  // Long commands show their button pressed while they run.
+  struct Pressed {
+    MainWindow* window;
+    int command;
+    ~Pressed() { window->PressButton(command, false); }
+  } pressed{this, command};
+  PressButton(command, true);
   switch (command) {
     case 1000: dispatch_->NewDocument(); break;
     case 1001: dispatch_->Open(); break;
@@ -612,6 +620,20 @@ void MainWindow::BeginEditAt(int row, int column) {
 }
 
 // ---- Shell commands ----
+
+void MainWindow::PressButton(int command, bool pressed) {
+  button_states_.Press(command, pressed);
+  QAction* action = actions_.value(command);
+  if (!action || ButtonImageOf(command) < 0) return;
+  if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action))) button->setDown(pressed);
+  for (QToolButton* button : toolbar_panel_->findChildren<QToolButton*>()) {
+    if (button->defaultAction() == action) button->setDown(pressed);
+  }
+  if (pressed) {
+    toolbar_->repaint();
+    toolbar_panel_->repaint();
+  }
+}
 
 void MainWindow::ShowOptions() {
   const OptionValues before = CurrentOptionValues(settings_, doc_.display);

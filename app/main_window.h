@@ -59,6 +59,9 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
 
   // The 500 ms tick, run at once.
   void Tick();
+  // Shows a command's button pressed (or keeps the bit when it is not on the toolbar).
+  void PressButton(int command, bool pressed);
+  bool ButtonPressed(int command) const { return button_states_.IsPressed(command); }
   // The text the title shows for the document.
   QString WindowTitleText() const;
 
@@ -115,6 +118,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   OpenFileState file_state_;
   int busy_ = 0;
   QtPrompter prompter_;
+  ButtonStates button_states_;
   QtClock clock_;
   CRandom random_;
   PoiTableModel* model_ = nullptr;
