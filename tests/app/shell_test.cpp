@@ -217,3 +217,25 @@ TEST_F(Shell, PhonebookRowsTakeTheirIconFromTheDropDown) {
 
 }  // namespace
 }  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+TEST_F(Shell, ColourFontImageAndAboutDialogsOpenAndCancel) {
+  const std::uint32_t colour = window_->settings().toolbar_bkgnd;
+  for (int command : {1052, 1054, 1055, 1062}) {
+    SCOPED_TRACE(command);
+    bool shown = false;
+    WhenModal([&shown](QWidget* w) {
+      shown = true;
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+    });
+    window_->RunCommand(command);
+    EXPECT_TRUE(shown);
+  }
+  EXPECT_EQ(window_->settings().toolbar_bkgnd, colour);
+  EXPECT_FALSE(window_->settings().font.use_background);
+}
+
+}  // namespace
+}  // namespace quill::app::test
