@@ -123,6 +123,13 @@ TEST_F(Screenshots, WindowEditorAndDialogs) {
   });
   window_->menuBar()->actions()[1]->menu()->exec(window_->menuBar()->mapToGlobal(QPoint(60, window_->menuBar()->height())));
 
+  // A camera document's speed cell opens a drop-down list.
+  doc().kind = DocumentKind::Cameras;
+  DoubleClickCell(2, kColPhone);
+  Shot(QStringLiteral("17-drop-down-editor"));
+  Key(Qt::Key_Escape);
+  doc().kind = DocumentKind::Plain;
+
   ClickCell(0, kColName);
   Key(Qt::Key_Delete);
   ShootModal(QStringLiteral("08-save-prompt"));
