@@ -223,7 +223,12 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   });
   view_->SetBeforeClick([this] { return CommitOpenEdit(); });
   view_->SetDropCheck([this](int position, bool copy) { return DropAllowed(doc_, position, copy); });
-  view_->SetFirstDropRow([this] { return doc_.base_is_temporary ? 1 : 0; });
+  view_->SetDropPositionRule([this](int row, double fraction) { return DropPosition(doc_, row, fraction); });
+  connect(view_, &PoiTableView::dragStarted, this, [this] { BeginRowDrag(doc_); });
+  connect(view_, &PoiTableView::dragEnded, this, [this] {
+    EndRowDrag(doc_);
+    AfterCommand();
+  });
   view_->installEventFilter(this);
   status_->installEventFilter(this);
   connect(editor_, &CellEditorWidget::closed, this, [this] { AfterCommand(); });
@@ -606,8 +611,8 @@ void MainWindow::HeaderClicked(int column) {
 }
 
 void MainWindow::DropRowsAt(int position, bool copy) {
+  // The list redraws when the drag ends.
   DropRows(doc_, position, copy, progress_.get());
-  AfterCommand();
 }
 
 void MainWindow::BeginEditAt(int row, int column) {

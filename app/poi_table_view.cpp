@@ -55,17 +55,22 @@ bool PoiTableView::eventFilter(QObject* watched, QEvent* event) {
 
 int PoiTableView::DropPositionAt(const QPoint& p) const {
   const int rows = model() ? model()->rowCount() : 0;
-  const int h = std::max(1, rowHeight(model() && rows > 0 ? model()->index(0, 0) : QModelIndex()));
-  int position;
+  int row = -1;
+  double fraction = 0;
   if (p.y() < 0) {
+    // Above the list: the first row shown.
     const QModelIndex top = indexAt(QPoint(1, 1));
-    position = top.isValid() ? top.row() : 0;
+    row = top.isValid() ? top.row() : (rows > 0 ? 0 : -1);
   } else {
-    const QModelIndex i = indexAt(QPoint(1, p.y() + h / 2));
-    position = i.isValid() ? i.row() : rows;
+    const QModelIndex i = indexAt(QPoint(1, p.y()));
+    if (i.isValid()) {
+      const QRect r = visualRect(i);
+      row = i.row();
+      fraction = r.height() > 0 ? double(p.y() - r.top()) / r.height() : 0;
+    }
   }
-  if (first_drop_row_) position = std::max(position, std::min(first_drop_row_(), rows));
-  return position;
+  if (drop_rule_) return drop_rule_(row, fraction);
+  return row < 0 ? rows : row + (fraction >= 0.5 ? 1 : 0);
 }
 
 bool PoiTableView::DropAllowed(int position, bool copy) const {
@@ -96,6 +101,7 @@ void PoiTableView::mouseMoveEvent(QMouseEvent* event) {
       (p - press_pos_).manhattanLength() >= QApplication::startDragDistance()) {
     dragging_ = true;
     press_on_selection_ = false;
+    emit dragStarted();
     UpdateDrag(p, event->modifiers(), event->buttons());
     return;
   }
@@ -216,6 +222,7 @@ void PoiTableView::EndDrag(bool drop) {
   drop_position_ = -1;
   viewport()->update();
   if (drop && position >= 0) emit rowsDropped(position, drag_copy_);
+  emit dragEnded();
 }
 
 void PoiTableView::paintEvent(QPaintEvent* event) {

@@ -19,8 +19,9 @@ class PoiTableView : public QTreeView {
   void SetBeforeClick(std::function<bool()> before) { before_click_ = std::move(before); }
   // Decides whether selected rows may be dropped at a position (move or copy).
   void SetDropCheck(std::function<bool(int position, bool copy)> check) { drop_check_ = std::move(check); }
-  // The first row a drop may land on (1 while a temporary base row leads).
-  void SetFirstDropRow(std::function<int()> first) { first_drop_row_ = std::move(first); }
+  // The drop position for the row under the pointer (-1: below every row) and where
+  // in that row the pointer is (0 top, 1 bottom).
+  void SetDropPositionRule(std::function<int(int row, double fraction)> rule) { drop_rule_ = std::move(rule); }
 
   bool Dragging() const { return dragging_; }
   int DropPosition() const { return drop_position_; }
@@ -34,7 +35,10 @@ class PoiTableView : public QTreeView {
  signals:
   void cellDoubleClicked(int row, int column);
   void escapePressed();
+  // A drag of selected rows starts, drops (rowsDropped) and ends (dropped or not).
+  void dragStarted();
   void rowsDropped(int position, bool copy);
+  void dragEnded();
   void headerRightClicked(int column, const QPoint& global_pos);
   void tableRightClicked(const QPoint& global_pos);
   void headerClicked(int column);
@@ -60,7 +64,7 @@ class PoiTableView : public QTreeView {
 
   std::function<bool()> before_click_;
   std::function<bool(int, bool)> drop_check_;
-  std::function<int()> first_drop_row_;
+  std::function<int(int, double)> drop_rule_;
   QPoint press_pos_;
   bool press_on_selection_ = false;
   bool dragging_ = false;

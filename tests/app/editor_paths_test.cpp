@@ -128,24 +128,41 @@ TEST_F(EditorPaths, DeleteKeyRemovesTheSelectedRows) {
   EXPECT_EQ(Names(doc()), (std::vector<std::u16string>{u"Bravo", u"alfa", u"Charlie"}));
 }
 
-TEST_F(EditorPaths, DraggingARowMovesIt) {
-  OpenThree();
-  ClickCell(0, kColName);
-  QWidget* vp = view()->viewport();
-  const QPoint from = CellCenter(0, kColName);
-  const QRect last = view()->visualRect(view()->model()->index(2, kColName));
-  const QPoint to(last.center().x(), last.bottom() - 1);  // below the last row's middle
+// Drags the selected rows from a cell to a point, holding `mods` (Ctrl copies).
+void DragRows(PoiTableView* view, const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods) {
+  QWidget* vp = view->viewport();
   QTest::mousePress(vp, Qt::LeftButton, {}, from);
   for (int step = 1; step <= 4; ++step) {
     const QPoint p = from + (to - from) * step / 4;
-    QMouseEvent move(QEvent::MouseMove, p, vp->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, p, vp->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, mods);
     QApplication::sendEvent(vp, &move);
   }
-  EXPECT_TRUE(view()->Dragging());
-  EXPECT_EQ(view()->DropPosition(), 3);
-  QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+  QTest::mouseRelease(vp, Qt::LeftButton, mods, to);
+}
+
+TEST_F(EditorPaths, DraggingRowsMovesOrCopiesThem) {
+  OpenThree();
+  ClickCell(0, kColName);
+  const QRect last = view()->visualRect(view()->model()->index(2, kColName));
+  const QPoint below_last(last.center().x(), last.bottom() - 1);
+  // Onto its own place: refused, nothing changes.
+  const QRect first = view()->visualRect(view()->model()->index(0, kColName));
+  DragRows(view(), CellCenter(0, kColName), QPoint(first.center().x(), first.bottom() - 1), Qt::NoModifier);
+  EXPECT_EQ(Names(doc()), (std::vector<std::u16string>{u"Bravo", u"alfa", u"Charlie"}));
+  EXPECT_FALSE(doc().modified);
+
+  DragRows(view(), CellCenter(0, kColName), below_last, Qt::NoModifier);
+  EXPECT_FALSE(view()->Dragging());
   EXPECT_EQ(Names(doc()), (std::vector<std::u16string>{u"alfa", u"Charlie", u"Bravo"}));
   EXPECT_TRUE(doc().modified);
+  EXPECT_EQ(view()->model()->rowCount(), 3);
+
+  ClickCell(0, kColName);
+  DragRows(view(), CellCenter(0, kColName), below_last, Qt::ControlModifier);
+  EXPECT_EQ(Names(doc()), (std::vector<std::u16string>{u"alfa", u"Charlie", u"Bravo", u"alfa"}));
+  EXPECT_EQ(view()->model()->rowCount(), 4);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Names(doc()), (std::vector<std::u16string>{u"alfa", u"Charlie", u"Bravo"}));
 }
 
 TEST_F(EditorPaths, ImportAppendsTheFileChosenInTheDialog) {
