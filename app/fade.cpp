@@ -1,9 +1,7 @@
 #include "app/fade.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -25,16 +23,6 @@ void FadeIn(QWidget* window, int target_opacity) {
     }
   });
   timer->start();
-}
-
-void FadeOut(QWidget* window) {
-  for (int level = 243; level > 0; level -= 16) {
-    window->setWindowOpacity(level / 255.0);
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  }
-  window->setWindowOpacity(0.0);
 }
 
 bool DialogFader::eventFilter(QObject* watched, QEvent* event) {

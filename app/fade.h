@@ -1,6 +1,5 @@
 #pragma once
-// Fade Window: windows fade in to a target opacity and dialogs fade out, in steps of
-// 16 (of 255) every 20 ms.
+// Fade Window: windows fade in to a target opacity in steps of 16 (of 255) every 20 ms.
 #include <QObject>
 
 class QWidget;
@@ -8,8 +7,6 @@ class QWidget;
 namespace quill::app {
 
 void FadeIn(QWidget* window, int target_opacity);
-// Blocks until the window is transparent (dialogs closing).
-void FadeOut(QWidget* window);
 
 // While installed on the application, every dialog that shows fades in to 243.
 class DialogFader : public QObject {

@@ -231,6 +231,8 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   });
   view_->installEventFilter(this);
   status_->installEventFilter(this);
+  toolbar_->installEventFilter(this);
+  toolbar_panel_->installEventFilter(this);
   connect(editor_, &CellEditorWidget::closed, this, [this] { AfterCommand(); });
   connect(editor_, &CellEditorWidget::opened, this, [this] { SyncViewFromTable(); });
 
@@ -1017,6 +1019,11 @@ void MainWindow::dropEvent(QDropEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // A click on the status bar first commits an open cell edit; a refused text eats it.
   if (watched == status_ && event->type() == QEvent::MouseButtonPress && !CommitOpenEdit()) return true;
+  // The mouse wheel scrolls the table wherever the pointer is.
+  if (event->type() == QEvent::Wheel && watched != view_->viewport()) {
+    QCoreApplication::sendEvent(view_->viewport(), event);
+    return true;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
