@@ -374,8 +374,7 @@ void MainWindow::BuildToolbar() {
                                          " padding: 3px 3px 2px 3px; spacing: %1px; %2 }")
                               .arg(settings_.toolbar_spacing + 1)
                               .arg(band));
-  toolbar_panel_->setStyleSheet(
-      QStringLiteral("QWidget#toolbarPanel { border-bottom: 1px solid rgb(182,188,204); %1 }").arg(band));
+  toolbar_panel_->SetBandColour(top);
   const bool shown = settings_.option(kShowToolbar);
   const bool wrap = settings_.option(kWrapToolbar);
   toolbar_->setVisible(shown && !wrap);

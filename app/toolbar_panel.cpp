@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QPainter>
 #include <QToolButton>
 #include <algorithm>
 
@@ -57,7 +58,6 @@ int FlowLayout::Arrange(const QRect& rect, bool measure_only) const {
 
 ToolbarPanel::ToolbarPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("toolbarPanel"));
-  setAttribute(Qt::WA_StyledBackground);
   auto* flow = new FlowLayout(this);
   flow->setContentsMargins(3, 4, 3, 3);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -87,6 +87,52 @@ void ToolbarPanel::Rebuild(const std::vector<QAction*>& actions, int icon_size, 
     flow->addWidget(button);
   }
   updateGeometry();
+}
+
+void ToolbarPanel::SetBandColour(const QColor& colour) {
+  band_ = colour;
+  update();
+}
+
+// Each row of buttons lies on the band: a grey line above every row but the first, a
+// white line, then the colour, turning darker from just below the buttons' middle,
+// one step further with every line.
+void ToolbarPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), band_);
+  std::vector<std::pair<int, int>> rows;  // top and height of each row of buttons
+  for (QToolButton* b : findChildren<QToolButton*>()) {
+    const QRect g = b->geometry();
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == g.top(); });
+    if (it == rows.end()) {
+      rows.emplace_back(g.top(), g.height());
+    } else {
+      it->second = std::max(it->second, g.height());
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int start = i == 0 ? 0 : rows[i].first - 1;
+    const int end = i + 1 < rows.size() ? rows[i + 1].first - 1 : height() - 1;
+    int y = start;
+    if (i > 0) {
+      painter.setPen(QColor(160, 160, 160));
+      painter.drawLine(0, y, width(), y);
+      ++y;
+    }
+    painter.setPen(Qt::white);
+    painter.drawLine(0, y, width(), y);
+    const int darken_from = rows[i].first + rows[i].second / 2 + 4;
+    for (int line = darken_from; line < end; ++line) {
+      const int step = line - darken_from;
+      const QColor c(std::max(0, band_.red() - 24 - step), std::max(0, band_.green() - 8 - step / 2),
+                     std::max(0, band_.blue() - 16 - step));
+      painter.setPen(c);
+      painter.drawLine(0, line, width(), line);
+    }
+  }
+  painter.setPen(QColor(182, 188, 204));
+  painter.drawLine(0, height() - 1, width(), height() - 1);
 }
 
 int ToolbarPanel::ButtonCount() const { return static_cast<int>(findChildren<QToolButton*>().size()); }

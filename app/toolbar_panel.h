@@ -2,6 +2,7 @@
 // The toolbar when it wraps: the buttons flow onto as many rows as the window's width
 // needs, over the toolbar's background band. (The unwrapped toolbar is a QToolBar,
 // whose "»" marker shows the buttons that are cut off.)
+#include <QColor>
 #include <QLayout>
 #include <QWidget>
 #include <vector>
@@ -40,6 +41,14 @@ class ToolbarPanel : public QWidget {
   // Buttons for the actions in order; nullptr stands for a separator.
   void Rebuild(const std::vector<QAction*>& actions, int icon_size, int spacing);
   int ButtonCount() const;
+  // The Toolbar Bkgnd colour of the band behind the buttons.
+  void SetBandColour(const QColor& colour);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor band_;
 };
 
 }  // namespace quill::app
