@@ -525,33 +525,14 @@ void MainWindow::RunCommand(int command) {
 }
 
 CommandContext MainWindow::CurrentContext() const {
-  CommandContext c;
-  const PoiTable& t = doc_.table;
-  c.rows = t.RowCount();
-  c.selected = t.SelectedCount();
-  c.first_selected = t.FirstSelected();
-  c.base_is_temporary = doc_.base_is_temporary;
-  c.kind = doc_.kind;
-  c.compact_records = doc_.compact_records;
-  c.modified = doc_.modified;
-  c.can_undo = doc_.journal.CanUndo();
-  c.can_redo = doc_.journal.CanRedo();
-  c.first_selected_has_coordinates =
-      c.first_selected >= 0 && !t.CellEmpty(c.first_selected, kColLng) && !t.CellEmpty(c.first_selected, kColLat);
-  c.show_distance = doc_.display.show_distance;
-  c.base_point_exists = doc_.base_row >= 0;
+  // The document's part comes from the same function the commands ask; the window adds its own.
+  CommandContext c = DocumentCommandContext(doc_, header_column_);
   c.toolbar_shown = settings_.option(kShowToolbar);
   c.menu_bar_shown = menuBar()->isVisible();
   c.status_bar_shown = status_->isVisible();
   c.large_toolbar = settings_.option(kLargeToolbar);
   c.wrap_toolbar = settings_.option(kWrapToolbar);
   c.background_shown = settings_.font.use_background && !settings_.font.background.empty();
-  c.lng_first = doc_.display.lng_first;
-  c.dms_format = doc_.display.dms_format;
-  c.compass_direction = doc_.display.compass_direction;
-  c.metric_unit = doc_.display.metric_unit;
-  c.adjacent_distances = doc_.display.adjacent_distances;
-  c.clicked_column = header_column_;
   const auto& recent = file_state_.recent.entries();
   for (std::size_t i = 0; i < recent.size() && i < c.recent_exists.size(); ++i) {
     c.recent_exists[i] = QFileInfo(Q(recent[i])).isFile();

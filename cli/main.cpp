@@ -7,6 +7,7 @@
 
 #include "core/document.h"
 #include "core/platform.h"
+#include "core/progress.h"
 #include "core/settings.h"
 #include "core/string_table.h"
 #include "core/text.h"
@@ -190,14 +191,6 @@ int Convert(const Options& o) {
   return s.files.LoadOrSave(LoadMode::Save, out.path, type) ? 0 : 1;
 }
 
-class SilentStatus : public StatusSink {
- public:
-  void ShowStatusText(std::u16string_view) override {}
-  void ShowProgressBar(int) override {}
-  void ShowBusyBar() override {}
-  void RefreshNow() override {}
-  bool PumpMessages(bool) override { return false; }
-};
 
 int Batch(const Options& o) {
   if (o.args.size() != 1) return Usage("batch takes one folder");
@@ -215,8 +208,7 @@ int Batch(const Options& o) {
   }
   Session s(o);
   s.prompter.notices = stdout;
-  SilentStatus status;
-  BatchResult result = ConvertFolder(request, s.doc.display, s.options, s.prompter, status);
+  BatchResult result = ConvertFolder(request, s.doc.display, s.options, s.prompter, NullStatusSink());
   return result.end == BatchEnd::Failed ? 1 : 0;
 }
 

@@ -3,6 +3,20 @@
 #include "core/string_table.h"
 
 namespace quill {
+
+StatusSink& NullStatusSink() {
+  class Silent final : public StatusSink {
+   public:
+    void ShowStatusText(std::u16string_view) override {}
+    void ShowProgressBar(int) override {}
+    void ShowBusyBar() override {}
+    void RefreshNow() override {}
+    bool PumpMessages(bool) override { return false; }
+  };
+  static Silent sink;
+  return sink;
+}
+
 namespace {
 
 constexpr std::size_t kStatusTextMax = 254;

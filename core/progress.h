@@ -15,6 +15,9 @@ enum class LoadMode : int { Open = 0, Save = 1, Import = 2, Export = 3 };
 // space, cut to 254 characters, and no final U+3002 or single full stop.
 std::u16string ShapeStatusText(std::u16string_view text);
 
+// A status bar that shows nothing and is never stopped: for headless runs.
+StatusSink& NullStatusSink();
+
 class Progress {
  public:
   explicit Progress(StatusSink* sink) : sink_(sink) {}

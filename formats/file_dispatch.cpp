@@ -32,19 +32,6 @@ constexpr int kMsgDropCurrent = 14294;
 constexpr int kMsgOneFileOnly = 14295;
 constexpr int kMsgUnsupportedType = 14479;
 
-class NullStatusSink final : public StatusSink {
- public:
-  void ShowStatusText(std::u16string_view) override {}
-  void ShowProgressBar(int) override {}
-  void ShowBusyBar() override {}
-  void RefreshNow() override {}
-  bool PumpMessages(bool) override { return false; }
-};
-
-NullStatusSink& NullSink() {
-  static NullStatusSink sink;
-  return sink;
-}
 
 std::filesystem::path NativePath(std::u16string_view path) { return std::filesystem::path(Utf16ToUtf8(path)); }
 
@@ -110,7 +97,7 @@ DropAction DecideDrop(std::span<const std::u16string> paths, bool onto_shown_map
 FileDispatch::FileDispatch(Document& doc, OpenFileState& state, const FileOptions& options, FilePlatform platform)
     : doc_(doc), state_(state), options_(options), platform_(platform) {
   if (!platform_.events) platform_.events = &default_events_;
-  if (!platform_.status) platform_.status = &NullSink();
+  if (!platform_.status) platform_.status = &NullStatusSink();
   if (state_.title.empty() && state_.path.empty()) state_.title = std::u16string(LoadText(kUntitled));
 }
 
