@@ -266,10 +266,15 @@ std::u16string PoiTable::GetCell(int row, int column) const {
 void PoiTable::ReadCell(int row, int column, std::u16string& out) const {
   out.clear();
   if (row < 0 || row >= RowCount() || column < 0 || column >= kColumnCount) return;
-  const std::uint8_t* d = At(row).data;
-  const CellSource s = SourceOf(d, column);
+  const CellSource s = SourceOf(At(row).data, column);
+  if (s.length == 0) return;
   out.resize(s.length);
-  for (std::size_t i = 0; i < s.length; ++i) out[i] = s.Unit(i);
+  char16_t* o = out.data();
+  if (s.bytes_wide) {
+    std::memcpy(o, s.bytes, s.length * 2);
+  } else {
+    for (std::size_t i = 0; i < s.length; ++i) o[i] = s.bytes[i];
+  }
 }
 
 bool PoiTable::CellEquals(int row, int column, std::u16string_view text) const {

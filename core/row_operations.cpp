@@ -62,19 +62,32 @@ void RecordToggleDistance(Document& doc, int base_before, int base_after) {
 std::u16string GetPoiCell(const Document& doc, int row, int column) { return doc.table.GetCell(row, column); }
 
 int InsertPoiRow(Document& doc, int position, std::u16string_view name, bool select) {
+  const std::u16string_view cells[kDataColumnCount] = {name};
+  return InsertPoiRowWithCells(doc, position, cells, select);
+}
+
+int InsertPoiRowWithCells(Document& doc, int position, const std::u16string_view (&cells)[kDataColumnCount],
+                          bool select) {
   const int row = doc.table.InsertRow(position);
   if (doc.journal.state() != JournalState::Replaying) {
     const int flag = (row == 0 && doc.base_is_temporary) ? 2 : 0;
     if (UndoNode* node = RecordCommandChange(doc, UndoKind::InsertRow, row, flag))
       node->base_row_at_insert = doc.base_row;
   }
-  doc.table.SetCell(row, kColName, name.substr(0, kMaxCellChars[kColName]));
+  std::u16string_view cut[kDataColumnCount];
+  for (int c = 0; c < kDataColumnCount; ++c) cut[c] = cells[c].substr(0, kMaxCellChars[c]);
+  doc.table.SetDataCells(row, cut);
   if (select) {
     doc.table.SetSelected(row, true);
     doc.table.SetFocused(row);
   }
   doc.notify().RowInserted(row);
   return row;
+}
+
+void NotifyCellChanged(Document& doc, int row, int column, bool was_empty) {
+  doc.notify().CellChanged(row, column);
+  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
 }
 
 void SetPoiCell(Document& doc, int row, int column, std::u16string_view text) {
@@ -94,8 +107,7 @@ void SetPoiCell(Document& doc, int row, int column, std::u16string_view text) {
   }
   const bool was_empty = doc.table.CellEmpty(row, column);
   doc.table.SetCell(row, column, text.substr(0, kMaxCellChars[column]));
-  doc.notify().CellChanged(row, column);
-  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
+  NotifyCellChanged(doc, row, column, was_empty);
 }
 
 std::size_t CleanName(std::u16string& text) {
@@ -148,28 +160,28 @@ void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int 
 }
 
 void SetPhoneCell(Document& doc, std::u16string_view text, int row) {
-  if (text.empty()) {
-    SetPoiCell(doc, row, kColPhone, u"");
-    return;
-  }
+  std::u16string out;
+  PhoneCellText(doc, text, out);
+  SetPoiCell(doc, row, kColPhone, out);
+}
+
+void PhoneCellText(const Document& doc, std::u16string_view text, std::u16string& out) {
+  out.clear();
+  if (text.empty()) return;
   std::u16string t(text);
   CleanText(t);
   if (doc.kind == DocumentKind::Cameras) {
-    if (t.empty() || !std::all_of(t.begin(), t.end(), IsDigit)) {
-      SetPoiCell(doc, row, kColPhone, u"");
-      return;
-    }
+    if (t.empty() || !std::all_of(t.begin(), t.end(), IsDigit)) return;
     long long n = 0;
     for (char16_t c : t) n = std::min<long long>(n * 10 + (c - u'0'), 1000);
     if (n != 0) n = std::clamp<long long>(n, 20, 140) / 10 * 10;
-    SetPoiCell(doc, row, kColPhone, IntToU16(n));
+    out = IntToU16(n);
     return;
   }
   if (t.size() > kMaxCellChars[kColPhone]) {
     t.resize(kMaxCellChars[kColPhone]);
     CleanText(t);
   }
-  std::u16string out;
   char16_t before = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
@@ -178,7 +190,6 @@ void SetPhoneCell(Document& doc, std::u16string_view text, int row) {
     if (c != u' ' || (i > 0 && before != u' ')) out.push_back(c);
     before = c;
   }
-  SetPoiCell(doc, row, kColPhone, out);
 }
 
 void SetCommentCell(Document& doc, std::u16string_view text, int row) {

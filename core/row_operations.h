@@ -14,6 +14,13 @@ std::u16string GetPoiCell(const Document& doc, int row, int column);
 // appends) and returns its index. Selected and focused when `select`. Records an
 // InsertRow change unless the journal is Replaying.
 int InsertPoiRow(Document& doc, int position, std::u16string_view name, bool select);
+// The same with every data cell filled at once (each cut to its column's limit). The
+// journal gets only the InsertRow change, so callers that must record each cell use
+// SetPoiCell instead; readers use this while the journal is Replaying.
+int InsertPoiRowWithCells(Document& doc, int position, const std::u16string_view (&cells)[kDataColumnCount],
+                          bool select);
+// What SetPoiCell tells the observer after a cell changed (`was_empty`: before).
+void NotifyCellChanged(Document& doc, int row, int column, bool was_empty);
 
 // Sets a cell (an empty text empties it), recording per the journal state, telling
 // the results window, and redrawing when a coordinate (or a phonebook's phone)
@@ -35,6 +42,8 @@ void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int 
 // halves their load time.
 bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int column);
 void SetPhoneCell(Document& doc, std::u16string_view text, int row);
+// The text SetPhoneCell stores for `text`, into `out`.
+void PhoneCellText(const Document& doc, std::u16string_view text, std::u16string& out);
 void SetCommentCell(Document& doc, std::u16string_view text, int row);
 
 // First row other than `excepted` whose name is exactly `name`, or -1.

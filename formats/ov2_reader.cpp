@@ -270,6 +270,7 @@ class Ov2Reader {
   Ov2Reader(LoadContext& ctx, std::span<const std::uint8_t> data) : ctx_(ctx), doc_(ctx.doc), data_(data) {}
 
   int Run() {
+    doc_.table.Reserve(static_cast<std::size_t>(doc_.table.RowCount()) + CountRowRecords());
     const std::size_t size = data_.size();
     std::size_t pos = 0;
     while (pos < size) {
@@ -278,13 +279,7 @@ class Ov2Reader {
       const std::uint8_t type = p[0];
       if (IsPoiType(type) && doc_.kind == DocumentKind::Cameras) return kMsgIncompatible;
       if (rest < 5) return kMsgDamagedContent;
-      std::size_t length;
-      switch (type) {
-        case kOv2Compressed: length = p[1] + 8u; break;
-        case kOv2Compact: length = p[1] + 11u; break;
-        case kOv2Camera: length = kOv2CameraSize; break;
-        default: length = Le32(p + 1); break;
-      }
+      const std::size_t length = RecordLength(p);
       if (length > rest) return kMsgDamagedContent;
       if (!IsKnownType(type)) return kMsgUnknownContent;
       if (int err = ReadRecord(std::span<const std::uint8_t>(p, length))) return err;
@@ -295,6 +290,29 @@ class Ov2Reader {
   }
 
  private:
+  // The length a record's header gives (at least 5 bytes remain at `p`).
+  static std::size_t RecordLength(const std::uint8_t* p) {
+    switch (p[0]) {
+      case kOv2Compressed: return p[1] + 8u;
+      case kOv2Compact: return p[1] + 11u;
+      case kOv2Camera: return kOv2CameraSize;
+      default: return Le32(p + 1);
+    }
+  }
+
+  // The records that may make a row, counted ahead so the table grows only once.
+  std::size_t CountRowRecords() const {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos + 5 <= data_.size();) {
+      const std::uint8_t* p = data_.data() + pos;
+      const std::size_t length = RecordLength(p);
+      if (length < 5 || length > data_.size() - pos) break;
+      if (IsPoiType(p[0]) || p[0] == kOv2Camera) ++count;
+      pos += p[0] == kOv2Skipper ? kOv2SkipperSize : length;
+    }
+    return count;
+  }
+
   int ReadRecord(std::span<const std::uint8_t> rec) {
     const std::size_t length = rec.size();
     switch (rec[0]) {
@@ -363,10 +381,8 @@ class Ov2Reader {
       text[i] = wide ? TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])))
                      : static_cast<char16_t>(rec[start + i]);
     }
-    const int row = AppendReaderRowWithPhone(ctx_, text);
+    const int row = AppendReaderPoiRow(ctx_, text, Le32s(&rec[5]), Le32s(&rec[9]));
     if (row < 0) return;
-    SetCoordinateCellE5(ctx_, row, Axis::Lng, Le32s(&rec[5]));
-    SetCoordinateCellE5(ctx_, row, Axis::Lat, Le32s(&rec[9]));
     if (doc_.compact_records) return;
 
     // The comment follows the zero byte that ends the name.
@@ -462,10 +478,8 @@ class Ov2Reader {
       default:
         return;  // an encoding we do not know gives no row
     }
-    const int row = AppendReaderRowWithPhone(ctx_, text);
+    const int row = AppendReaderPoiRow(ctx_, text, Le32s(&rec[2]), Le32s(&rec[6]));
     if (row < 0) return;
-    SetCoordinateCellE5(ctx_, row, Axis::Lng, Le32s(&rec[2]));
-    SetCoordinateCellE5(ctx_, row, Axis::Lat, Le32s(&rec[6]));
     if (encoding != 5 && !ctx_.importing()) SetCommentCell(doc_, IntToU16(Le24(&rec[number_at])), row);
   }
 

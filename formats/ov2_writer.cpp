@@ -234,7 +234,9 @@ class Ov2Writer {
     std::vector<std::uint32_t> record_size(n);
     std::vector<std::int32_t> xs(n), ys(n);
     record_start_.resize(n);
-    records_.reserve(n * 32);
+    // No record is longer than 18 bytes plus two per character of its row's block, so
+    // the buffer never moves; the pages it does not fill are never touched.
+    records_.reserve(18 * n + 2 * doc_.table.MemoryUsage());
     std::u16string lng, lat;
     std::int64_t gx0 = std::numeric_limits<std::int64_t>::max(), gx1 = std::numeric_limits<std::int64_t>::min();
     std::int64_t gy0 = gx0, gy1 = gx1;

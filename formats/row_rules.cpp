@@ -30,8 +30,8 @@ long ParseSpeed(std::u16string_view text) {
 // million-row file holds two million coordinates).
 struct DecimalText {
   char16_t buf[24];
-  char16_t* begin;
-  std::u16string_view view() const { return {begin, static_cast<std::size_t>(buf + 24 - begin)}; }
+  std::size_t first = 24;  // an offset, so copies stay valid
+  std::u16string_view view() const { return {buf + first, 24 - first}; }
 };
 DecimalText DecimalTextE5(std::int64_t value) {
   DecimalText out;
@@ -45,7 +45,7 @@ DecimalText DecimalTextE5(std::int64_t value) {
     v /= 10;
   } while (v);
   if (negative) *--p = u'-';
-  out.begin = p;
+  out.first = static_cast<std::size_t>(p - out.buf);
   return out;
 }
 
@@ -73,11 +73,35 @@ std::optional<std::int32_t> PlainDecimalE5(std::u16string_view t) {
   return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+// The text SetCoordinateCellE5 stores; `set` is false when the cell stays empty.
+struct CoordinateCellText {
+  DecimalText decimal;
+  std::optional<std::u16string> other;  // a form other than plain decimal
+  bool set = false;
+  std::u16string_view view() const { return other ? std::u16string_view(*other) : decimal.view(); }
+};
+void MakeCoordinateCellText(const DisplaySettings& display, Axis axis, std::int64_t value, CoordinateCellText& out) {
+  const std::int64_t limit = axis == Axis::Lng ? kMaxLngE5 : kMaxLatE5;
+  if (value < -limit || value > limit) return;
+  if (!display.dms_format && !display.compass_direction) {
+    out.decimal = DecimalTextE5(value);
+    out.set = true;
+    return;
+  }
+  out.other = CheckCoordinate(display, axis, static_cast<double>(value), true);
+  out.set = out.other.has_value();
+}
+
+// Name cleaning and the duplicate check: whether the record makes a row.
+bool AcceptReaderName(LoadContext& ctx, std::u16string& name) {
+  if (CleanName(name) == 0) return false;
+  return !ctx.doc.display.check_name || CheckDuplicateName(ctx.doc, name, ctx.duplicate_state());
+}
+
 }  // namespace
 
 int AppendReaderRow(LoadContext& ctx, std::u16string& name) {
-  if (CleanName(name) == 0) return -1;
-  if (ctx.doc.display.check_name && !CheckDuplicateName(ctx.doc, name, ctx.duplicate_state())) return -1;
+  if (!AcceptReaderName(ctx, name)) return -1;
   return InsertPoiRow(ctx.doc, kAppendRow, name, ctx.importing());
 }
 
@@ -95,16 +119,40 @@ int AppendReaderRowWithPhone(LoadContext& ctx, std::u16string_view text) {
   return row;
 }
 
-void SetCoordinateCellE5(LoadContext& ctx, int row, Axis axis, std::int64_t value) {
-  const std::int64_t limit = axis == Axis::Lng ? kMaxLngE5 : kMaxLatE5;
-  if (value < -limit || value > limit) return;
-  const DisplaySettings& display = ctx.doc.display;
-  if (!display.dms_format && !display.compass_direction) {
-    SetPoiCell(ctx.doc, row, static_cast<int>(axis), DecimalTextE5(value).view());
-    return;
+int AppendReaderPoiRow(LoadContext& ctx, std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5) {
+  Document& doc = ctx.doc;
+  if (doc.journal.state() != JournalState::Replaying) {
+    // Each cell's change goes through the journal as it would one by one.
+    const int row = AppendReaderRowWithPhone(ctx, text);
+    if (row < 0) return row;
+    SetCoordinateCellE5(ctx, row, Axis::Lng, lng_e5);
+    SetCoordinateCellE5(ctx, row, Axis::Lat, lat_e5);
+    return row;
   }
-  std::optional<std::u16string> text = CheckCoordinate(display, axis, static_cast<double>(value), true);
-  if (text) SetPoiCell(ctx.doc, row, static_cast<int>(axis), *text);
+  const NameAndPhone parts = SplitNameAndPhone(text);
+  ctx.name_buffer.assign(parts.name);
+  if (!AcceptReaderName(ctx, ctx.name_buffer)) return -1;
+  const bool has_phone = !parts.phone.empty();
+  if (has_phone) PhoneCellText(doc, parts.phone, ctx.phone_buffer);
+  CoordinateCellText lng, lat;
+  MakeCoordinateCellText(doc.display, Axis::Lng, lng_e5, lng);
+  MakeCoordinateCellText(doc.display, Axis::Lat, lat_e5, lat);
+  std::u16string_view cells[kDataColumnCount] = {ctx.name_buffer};
+  if (has_phone) cells[kColPhone] = ctx.phone_buffer;
+  cells[kColLng] = lng.view();
+  cells[kColLat] = lat.view();
+  const int row = InsertPoiRowWithCells(doc, kAppendRow, cells, ctx.importing());
+  // The observer hears of each cell as if it had been set after the insert.
+  if (has_phone) NotifyCellChanged(doc, row, kColPhone, true);
+  if (lng.set) NotifyCellChanged(doc, row, kColLng, true);
+  if (lat.set) NotifyCellChanged(doc, row, kColLat, true);
+  return row;
+}
+
+void SetCoordinateCellE5(LoadContext& ctx, int row, Axis axis, std::int64_t value) {
+  CoordinateCellText text;
+  MakeCoordinateCellText(ctx.doc.display, axis, value, text);
+  if (text.set) SetPoiCell(ctx.doc, row, static_cast<int>(axis), text.view());
 }
 
 std::int32_t CoordinateCellE5(const Document& doc, int row, Axis axis) {

@@ -29,7 +29,8 @@ struct LoadContext {
   }
 
   DuplicateCheckState own_duplicates;
-  std::u16string name_buffer;  // reused for every row's name
+  std::u16string name_buffer;   // reused for every row's name
+  std::u16string phone_buffer;  // and phone
 };
 
 // Cleans the name (in place), drops it when nothing is left or the duplicate check
@@ -47,6 +48,9 @@ NameAndPhone SplitNameAndPhone(std::u16string_view text);
 // Name cleaning, duplicate check and append for a "name>phone" text, then the phone
 // cell when there is a phone. Returns the row or -1.
 int AppendReaderRowWithPhone(LoadContext& ctx, std::u16string_view text);
+// AppendReaderRowWithPhone, then SetCoordinateCellE5 for both axes. While the
+// journal is Replaying (an open) the row's cells are stored in one step.
+int AppendReaderPoiRow(LoadContext& ctx, std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5);
 
 // A coordinate stored in 1e-5 degree: within range it becomes the cell's text in the
 // current display form; out of range (such as the empty-cell marker) the cell stays
