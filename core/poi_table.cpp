@@ -86,6 +86,10 @@ std::uint8_t* BuildBlock(const CellSource (&cells)[kColumnCount]) {
     if (c.length == 0) continue;
     if (!c.text && c.bytes_wide == wide) {
       std::memcpy(out, c.bytes, c.length * w);
+    } else if (c.text && wide) {
+      std::memcpy(out, c.text, c.length * 2);
+    } else if (c.text) {
+      for (std::size_t i = 0; i < c.length; ++i) out[i] = static_cast<std::uint8_t>(c.text[i]);
     } else if (wide) {
       for (std::size_t i = 0; i < c.length; ++i) {
         char16_t u = c.Unit(i);

@@ -29,17 +29,19 @@ bool IsTrimmedBlank(char16_t c) { return c == u' ' || c == 0x3000; }
 }  // namespace
 
 std::size_t CleanText(std::u16string& text) {
+  char16_t* p = text.data();
+  const std::size_t size = text.size();
   std::size_t out = 0;
-  for (char16_t c : text) {
-    if (c < 0x20 || IsInvisibleMark(c)) continue;
-    text[out++] = c;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t c = p[i];
+    if (c < 0x20 || (c >= 0x200C && IsInvisibleMark(c))) continue;
+    p[out++] = c;
   }
-  text.resize(out);
   std::size_t begin = 0;
-  while (begin < text.size() && IsTrimmedBlank(text[begin])) ++begin;
-  std::size_t end = text.size();
-  while (end > begin && IsTrimmedBlank(text[end - 1])) --end;
-  if (begin != 0 || end != text.size()) text = text.substr(begin, end - begin);
+  while (begin < out && IsTrimmedBlank(p[begin])) ++begin;
+  while (out > begin && IsTrimmedBlank(p[out - 1])) --out;
+  text.resize(out);
+  text.erase(0, begin);
   return text.size();
 }
 

@@ -267,5 +267,56 @@ TEST(Ov2Read, LongTextsAreCut) {
   EXPECT_EQ(rows[0][4], std::string(255, 'c'));
 }
 
+// An open stores each row's cells in one step; an import sets them one by one
+// through the journal. Both must give the same cells and tell the observer the same.
+class EventLog : public TableObserver {
+ public:
+  void RowInserted(int row) override { events.push_back("insert " + std::to_string(row)); }
+  void CellChanged(int row, int column) override {
+    events.push_back("cell " + std::to_string(row) + " " + std::to_string(column));
+  }
+  void RedrawRow(int row) override { events.push_back("redraw " + std::to_string(row)); }
+  std::vector<std::string> events;
+};
+
+TEST(Ov2Read, OpenInOneStepMatchesCellByCell) {
+  const ByteVector file = Concat({SimpleRecord(123456, -98765, "Bar>+34 91 123"),
+                                  SimpleRecord(1, 2, " Plain  name ", u"note"),
+                                  SimpleRecord(100000000, 5, "Far away>abc"),
+                                  SimpleRecord(-5, 900000000, "No latitude>"),
+                                  WideRecord(-1800000, 4500000, u"Caf\u00e9 \u0416>12 34"),
+                                  SimpleRecord(0, 0, ""),
+                                  SimpleRecord(7, 8, "A>#1*2")});
+  struct Display {
+    bool dms, compass;
+  };
+  for (const Display d : {Display{false, false}, Display{true, false}, Display{false, true}}) {
+    for (const DocumentKind kind : {DocumentKind::Plain, DocumentKind::Phonebook}) {
+      SCOPED_TRACE(std::to_string(d.dms) + std::to_string(d.compass) + " kind " + std::to_string(int(kind)));
+      EventLog open_log, import_log;
+      Document opened, imported;
+      for (Document* doc : {&opened, &imported}) {
+        doc->display.dms_format = d.dms;
+        doc->display.compass_direction = d.compass;
+      }
+      opened.observer = &open_log;
+      ResetDocument(opened);
+      opened.kind = kind;
+      opened.journal.SetState(JournalState::Replaying);
+      LoadContext open_ctx(opened, LoadMode::Open);
+      ASSERT_EQ(ReadOv2(open_ctx, file), 0);
+
+      imported.observer = &import_log;
+      imported.kind = kind;
+      imported.journal.SetState(JournalState::NewStep);
+      ASSERT_EQ(ImportBytes(imported, file), 0);
+
+      EXPECT_EQ(RowsOf(opened), RowsOf(imported));
+      EXPECT_EQ(RowsOf(opened).size(), 6u);
+      EXPECT_EQ(open_log.events, import_log.events);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quill::ov2_test
