@@ -285,7 +285,7 @@ TEST(Ov2Read, OpenInOneStepMatchesCellByCell) {
                                   SimpleRecord(100000000, 5, "Far away>abc"),
                                   SimpleRecord(-5, 900000000, "No latitude>"),
                                   WideRecord(-1800000, 4500000, u"Caf\u00e9 \u0416>12 34"),
-                                  SimpleRecord(0, 0, ""),
+                                  SimpleRecord(0, 0, "  "),
                                   SimpleRecord(7, 8, "A>#1*2")});
   struct Display {
     bool dms, compass;
