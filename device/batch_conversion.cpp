@@ -19,13 +19,13 @@ namespace quill {
 
 namespace {
 
-constexpr int kStatusStart = 13174;       // "Convertir ficheros..."
-constexpr int kStatusConverting = 13175;  // count, source name, Esc hint
-constexpr int kMsgConverted = 14557;      // "Convertidos %d ficheros"
-constexpr int kMsgListingError = 14442;
-constexpr int kMsgCannotOpen = 14217;
-constexpr int kMsgNoMemory = 14218;
-constexpr int kMsgCannotRead = 14216;
+constexpr int kStatusStart = sid::kConvertirFicheros;       // "Convertir ficheros..."
+constexpr int kStatusConverting = sid::kConvertidosDFicherosConvertirSPresione;  // count, source name, Esc hint
+constexpr int kMsgConverted = sid::kConvertidosDFicheros;      // "Convertidos %d ficheros"
+constexpr int kMsgListingError = sid::kEstructuraDelDiscoEsIncorrectoNo;
+constexpr int kMsgCannotOpen = sid::kNoSePuedeAbrirElArchivo;
+constexpr int kMsgNoMemory = sid::kEspacioDeMemoriaInsuficienteNoPuede;
+constexpr int kMsgCannotRead = sid::kNoSePuedeLeerElArchivo;
 constexpr int kOverwriteDialog = 6005;
 
 constexpr std::array<BatchTarget, kBatchTargetCount> kTargets{{

@@ -20,17 +20,17 @@ namespace quill {
 
 namespace {
 
-constexpr int kUntitled = 14200;
-constexpr int kMsgDuplicatesDropped = 14214;
-constexpr int kMsgSaveCurrent = 14215;
-constexpr int kMsgCannotRead = 14216;
-constexpr int kMsgCannotOpen = 14217;
-constexpr int kMsgNoMemory = 14218;
-constexpr int kMsgCannotSave = 14220;
-constexpr int kMsgReadOnly = 14258;
-constexpr int kMsgDropCurrent = 14294;
-constexpr int kMsgOneFileOnly = 14295;
-constexpr int kMsgUnsupportedType = 14479;
+constexpr int kUntitled = sid::kSinTitulo;
+constexpr int kMsgDuplicatesDropped = sid::kEliminadosDPOIsDuplicados;
+constexpr int kMsgSaveCurrent = sid::kGuardaElArchivoActualS;
+constexpr int kMsgCannotRead = sid::kNoSePuedeLeerElArchivo;
+constexpr int kMsgCannotOpen = sid::kNoSePuedeAbrirElArchivo;
+constexpr int kMsgNoMemory = sid::kEspacioDeMemoriaInsuficienteNoPuede;
+constexpr int kMsgCannotSave = sid::kNoSePuedeGuardarElArchivo;
+constexpr int kMsgReadOnly = sid::kArchivoDeSoloLecturaSVuelva;
+constexpr int kMsgDropCurrent = sid::kCancelarElArchivoPOIActualS;
+constexpr int kMsgOneFileOnly = sid::kSoloPuedeAbrirUnArchivoDe;
+constexpr int kMsgUnsupportedType = sid::kLaExtensionDeArchivoNoEs;
 
 
 std::filesystem::path NativePath(std::u16string_view path) { return std::filesystem::path(Utf16ToUtf8(path)); }

@@ -12,8 +12,8 @@ namespace quill {
 
 namespace {
 
-constexpr int kDesktopName = 14253;    // "Escritorio"
-constexpr int kDocumentsName = 14255;  // "Mis Documentos"
+constexpr int kDesktopName = sid::kEscritorio;    // "Escritorio"
+constexpr int kDocumentsName = sid::kMisDocumentos;  // "Mis Documentos"
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
