@@ -1,0 +1,47 @@
+#pragma once
+// Memory for big buffers (a file's bytes, a million rows' records). Fresh pages of
+// a plain allocation each cost a fault when first touched; a million-row file
+// touches tens of thousands of them. Large allocations here come straight from the
+// system and ask for huge pages, so the same bytes take a few dozen faults.
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace quill {
+
+// Below this, allocations go through the ordinary heap.
+inline constexpr std::size_t kLargeAllocationBytes = std::size_t{1} << 20;
+
+// Page-aligned memory of at least `bytes` (huge pages asked for). nullptr when the
+// system has none to give.
+void* AllocateLargeMemory(std::size_t bytes) noexcept;
+void FreeLargeMemory(void* memory, std::size_t bytes) noexcept;
+
+// An allocator for std::vector that takes large blocks from AllocateLargeMemory.
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() noexcept = default;
+  template <class U>
+  LargeAllocator(const LargeAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLargeAllocationBytes) return static_cast<T*>(::operator new(bytes));
+    void* p = AllocateLargeMemory(bytes);
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLargeAllocationBytes) ::operator delete(p);
+    else FreeLargeMemory(p, bytes);
+  }
+  template <class U>
+  bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+}  // namespace quill
