@@ -1,5 +1,6 @@
 // quillmap-cli: the headless side of Quillmap on the same file road as the editor.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -45,6 +46,14 @@ int Usage(const char* problem) {
 }
 
 std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// Ends the tool with the document still loaded: everything is written and closed,
+// and freeing a million rows one by one on the way out would only make it slower.
+[[noreturn]] void Finish(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
 
 // Messages go to the terminal; questions get the answers a script wants.
 class CliPrompter : public Prompter {
@@ -169,7 +178,7 @@ int Dump(const Options& o) {
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
+  Finish(0);
 }
 
 int Info(const Options& o) {
@@ -179,7 +188,7 @@ int Info(const Options& o) {
   const char* marks[] = {"none", "program", "camera", "other"};
   std::printf("kind: %d\nrows: %d\ncompact: %d\nmark: %s\n", static_cast<int>(s.doc.kind), s.doc.table.RowCount(),
               s.doc.compact_records ? 1 : 0, marks[static_cast<int>(KindOfMark(s.doc.mark_record))]);
-  return 0;
+  Finish(0);
 }
 
 int Convert(const Options& o) {
@@ -188,7 +197,7 @@ int Convert(const Options& o) {
   if (!s.Open(o.args[0])) return 1;
   FileChoice out = SaveTypeFromExtension(Utf8ToUtf16(o.args[1]), o.encoding, o.phonebook);
   int type = out.file_type_index;
-  return s.files.LoadOrSave(LoadMode::Save, out.path, type) ? 0 : 1;
+  Finish(s.files.LoadOrSave(LoadMode::Save, out.path, type) ? 0 : 1);
 }
 
 

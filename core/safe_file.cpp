@@ -6,57 +6,121 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
 #include <system_error>
 
 namespace quill {
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// Writes are gathered to this size before they go to the system.
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    data += n;
+    size -= static_cast<std::size_t>(n);
   }
   return true;
 }
 
-}  // namespace
-
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes) {
+// The file a path names after following its links.
+std::filesystem::path ResolveLinks(std::filesystem::path target) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path target = path;
-  // Replace the file a link names, not the link.
   for (int hops = 0; hops < 16 && fs::is_symlink(target, ec); ++hops) {
     fs::path next = fs::read_symlink(target, ec);
-    if (ec) return false;
+    if (ec) break;
     target = next.is_absolute() ? next : target.parent_path() / next;
   }
-  fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  return target;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(std::filesystem::path target) : target_(ResolveLinks(std::move(target))) {}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::Start() {
+  temp_ = (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) {
+    temp_.clear();
+    return false;
+  }
   mode_t mode = 0644;
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  bool ok = ::fchmod(fd, mode) == 0 || errno == EPERM;
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
+  if (::stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  return ::fchmod(fd_, mode) == 0 || errno == EPERM;
+}
+
+bool FileReplacement::Flush() {
+  if (buffer_.empty()) return true;
+  const bool ok = WriteAll(fd_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return ok;
+}
+
+bool FileReplacement::Write(const void* data, std::size_t size) {
+  if (failed_) return false;
+  if (fd_ < 0 && !Start()) return !(failed_ = true);
+  const auto* bytes = static_cast<const char*>(data);
+  if (buffer_.size() + size <= kBufferBytes) {
+    if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
+    buffer_.append(bytes, size);
+    return true;
+  }
+  // A big piece goes straight to the system after what was gathered before it.
+  if (!Flush() || !WriteAll(fd_, bytes, size)) return !(failed_ = true);
+  return true;
+}
+
+bool FileReplacement::Commit() {
+  if (failed_) {
+    Abandon();
+    return false;
+  }
+  if (fd_ < 0 && !Start()) {
+    Abandon();
+    return false;
+  }
+  bool ok = Flush() && ::fsync(fd_) == 0;
+  ok = (::close(fd_) == 0) && ok;
+  fd_ = -1;
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+    temp_.clear();
     // Make the rename itself durable.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
       ::fsync(dir);
       ::close(dir);
     }
     return true;
   }
-  ::unlink(temp.c_str());
+  Abandon();
   return false;
+}
+
+void FileReplacement::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  failed_ = true;
+  buffer_.clear();
+}
+
+bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes) {
+  FileReplacement file(path);
+  return file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 }  // namespace quill

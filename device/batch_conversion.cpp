@@ -23,9 +23,6 @@ constexpr int kStatusStart = sid::kConvertirFicheros;       // "Convertir ficher
 constexpr int kStatusConverting = sid::kConvertidosDFicherosConvertirSPresione;  // count, source name, Esc hint
 constexpr int kMsgConverted = sid::kConvertidosDFicheros;      // "Convertidos %d ficheros"
 constexpr int kMsgListingError = sid::kEstructuraDelDiscoEsIncorrectoNo;
-constexpr int kMsgCannotOpen = sid::kNoSePuedeAbrirElArchivo;
-constexpr int kMsgNoMemory = sid::kEspacioDeMemoriaInsuficienteNoPuede;
-constexpr int kMsgCannotRead = sid::kNoSePuedeLeerElArchivo;
 constexpr int kOverwriteDialog = 6005;
 
 constexpr std::array<BatchTarget, kBatchTargetCount> kTargets{{
@@ -48,25 +45,6 @@ constexpr std::array<BatchTarget, kBatchTargetCount> kTargets{{
 namespace fs = std::filesystem;
 
 // Reads a whole file. 0, 14217, 14218 or 14216.
-int ReadSource(const fs::path& path, std::vector<std::uint8_t>& buffer) {
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return kMsgCannotOpen;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return kMsgCannotOpen;
-  try {
-    buffer.reserve(static_cast<std::size_t>(size) + 2);
-    buffer.resize(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
-    std::fclose(file);
-    return kMsgNoMemory;
-  }
-  std::size_t got = size ? std::fread(buffer.data(), 1, buffer.size(), file) : 0;
-  bool failed = got != buffer.size() || std::ferror(file);
-  std::fclose(file);
-  return failed ? kMsgCannotRead : 0;
-}
-
 void ClearReadOnly(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
@@ -163,8 +141,8 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     }
 
     status.ShowStatusText(ShapeStatusText(FormatMessage(kStatusConverting, {result.converted, name})));
-    std::vector<std::uint8_t> buffer;
-    if (int error = ReadSource(source, buffer)) return finish(BatchEnd::Failed, error, name, MessageIcon::Warning);
+    FileBytes buffer;
+    if (int error = ReadFileBytes(source, buffer)) return finish(BatchEnd::Failed, error, name, MessageIcon::Warning);
     std::size_t size = buffer.size();
 
     Document hidden;

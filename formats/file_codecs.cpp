@@ -1,6 +1,14 @@
 #include "formats/file_codecs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
 #include <span>
+
+#include "core/string_ids.h"
 
 #include "formats/favourites_reader.h"
 #include "formats/gpi_reader.h"
@@ -19,7 +27,37 @@
 
 namespace quill {
 
-void TerminateReadBuffer(std::vector<std::uint8_t>& buffer, int type) {
+int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return sid::kNoSePuedeAbrirElArchivo;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return sid::kNoSePuedeLeerElArchivo;
+  }
+  std::size_t size = static_cast<std::size_t>(st.st_size);
+  try {
+    buffer.reserve(size + 2);
+    buffer.resize(size);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    buffer.clear();
+    return sid::kEspacioDeMemoriaInsuficienteNoPuede;
+  }
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, buffer.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  // A folder, a vanished device, or a file that shrank meanwhile.
+  bool failed = got != size || (size == 0 && !S_ISREG(st.st_mode));
+  ::close(fd);
+  return failed ? sid::kNoSePuedeLeerElArchivo : 0;
+}
+
+void TerminateReadBuffer(FileBytes& buffer, int type) {
   std::uint8_t end = 0;
   if (type == kTypePhonebook || (type >= kTypeCsv && type <= kTypePoi)) end = '\n';
   else if (type >= kTypeTabText) end = '\r';
@@ -27,7 +65,7 @@ void TerminateReadBuffer(std::vector<std::uint8_t>& buffer, int type) {
   buffer.push_back(0);
 }
 
-int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::size_t size, FileReadRequest& ctx) {
+int ReadFileOfType(Document& doc, const FileBytes& buffer, std::size_t size, FileReadRequest& ctx) {
   LoadContext load(doc, ctx.mode);
   load.progress = ctx.progress;
   load.duplicates = ctx.duplicates;

@@ -3,7 +3,9 @@
 // dispatch, batch conversion and the device dialogs.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <filesystem>
+
+#include "core/large_memory.h"
 
 #include "core/document.h"
 #include "core/progress.h"
@@ -32,13 +34,21 @@ struct FileWriteRequest {
   FileOptions options;
 };
 
+// A file's bytes as the readers get them.
+using FileBytes = LargeVector<std::uint8_t>;
+
+// Reads the whole file into `buffer`, with room for the terminator from the start
+// (no second copy of a big file). Returns 0, 14217 (cannot open), 14218 (cannot
+// read) or 14216 (no memory).
+int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer);
+
 // Makes `buffer` (the file's bytes) end as the reader of `file_type_index` expects:
 // two more bytes, a 16-bit LF (types 2, 6-8), CR (9 and above) or zero.
-void TerminateReadBuffer(std::vector<std::uint8_t>& buffer, int file_type_index);
+void TerminateReadBuffer(FileBytes& buffer, int file_type_index);
 
 // Reads `size` bytes of `buffer` (terminated as above) into the document. Returns 0
 // or a message number.
-int ReadFileOfType(Document& doc, const std::vector<std::uint8_t>& buffer, std::size_t size, FileReadRequest& ctx);
+int ReadFileOfType(Document& doc, const FileBytes& buffer, std::size_t size, FileReadRequest& ctx);
 
 // Writes the document's rows (all on save, the selected on export). Returns 0 or a
 // message number.

@@ -1,12 +1,8 @@
 #include "formats/file_dispatch.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <new>
 
 #include "core/distances.h"
 #include "core/string_table.h"
@@ -23,9 +19,6 @@ namespace {
 constexpr int kUntitled = sid::kSinTitulo;
 constexpr int kMsgDuplicatesDropped = sid::kEliminadosDPOIsDuplicados;
 constexpr int kMsgSaveCurrent = sid::kGuardaElArchivoActualS;
-constexpr int kMsgCannotRead = sid::kNoSePuedeLeerElArchivo;
-constexpr int kMsgCannotOpen = sid::kNoSePuedeAbrirElArchivo;
-constexpr int kMsgNoMemory = sid::kEspacioDeMemoriaInsuficienteNoPuede;
 constexpr int kMsgCannotSave = sid::kNoSePuedeGuardarElArchivo;
 constexpr int kMsgReadOnly = sid::kArchivoDeSoloLecturaSVuelva;
 constexpr int kMsgDropCurrent = sid::kCancelarElArchivoPOIActualS;
@@ -34,38 +27,6 @@ constexpr int kMsgUnsupportedType = sid::kLaExtensionDeArchivoNoEs;
 
 
 std::filesystem::path NativePath(std::u16string_view path) { return std::filesystem::path(Utf16ToUtf8(path)); }
-
-// Reads the whole file into `buffer`. Returns 0, 14217, 14218 or 14216.
-int ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kMsgCannotOpen;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    return kMsgCannotRead;
-  }
-  std::size_t size = static_cast<std::size_t>(st.st_size);
-  try {
-    // Room for the reader's terminator from the start: no second copy of a big file.
-    buffer.reserve(size + 2);
-    buffer.resize(size);
-  } catch (const std::bad_alloc&) {
-    ::close(fd);
-    buffer.clear();
-    return kMsgNoMemory;
-  }
-  std::size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::read(fd, buffer.data() + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  // A folder, a vanished device, or a file that shrank meanwhile.
-  bool failed = got != size || (size == 0 && !S_ISREG(st.st_mode));
-  ::close(fd);
-  return failed ? kMsgCannotRead : 0;
-}
 
 bool IsReadOnlyFile(const std::filesystem::path& path) {
   struct stat st {};
@@ -125,8 +86,8 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
   progress.SetOperation(mode, file_type_index);
   progress.SetQuiet(state_.autosave_running);
 
-  std::vector<std::uint8_t> buffer;
-  int error = ReadWholeFile(NativePath(path), buffer);
+  FileBytes buffer;
+  int error = ReadFileBytes(NativePath(path), buffer);
   std::size_t size = buffer.size();
   int rows_before = doc_.table.RowCount();
   int dropped = 0;

@@ -1,6 +1,5 @@
 #include "formats/safe_file.h"
 
-#include "core/safe_file.h"
 #include "core/string_ids.h"
 
 namespace quill {
@@ -11,13 +10,8 @@ bool MemoryOutputFile::Write(const void* data, std::size_t size) {
   return true;
 }
 
-bool SafeFileWriter::Write(const void* data, std::size_t size) {
-  bytes_.append(static_cast<const char*>(data), size);
-  return true;
-}
-
 int SafeFileWriter::Commit() {
-  return ReplaceFileContent(target_, bytes_) ? 0 : sid::kAccesoDenegadoAlDiscoNoSe;
+  return file_.Commit() ? 0 : sid::kAccesoDenegadoAlDiscoNoSe;
 }
 
 }  // namespace quill

@@ -1,13 +1,15 @@
 #pragma once
 // Output files for the writers. A save never writes its target in place: the bytes
-// are collected and then replace the target in one step (ReplaceFileContent), so a
-// failed save leaves the old file as it was.
+// go to a temporary file that replaces the target in one step (FileReplacement), so
+// a failed save leaves the old file as it was.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/safe_file.h"
 
 namespace quill {
 
@@ -33,21 +35,20 @@ class MemoryOutputFile final : public OutputFile {
   std::vector<std::uint8_t> bytes_;
 };
 
-// Collects the bytes for `target`; Commit replaces the target with them. Nothing
-// touches the target before Commit.
+// Writes the bytes for `target` into a temporary file beside it; Commit replaces the
+// target with them. Nothing touches the target before Commit, and a writer dropped
+// without Commit leaves no temporary file behind.
 class SafeFileWriter final : public OutputFile {
  public:
-  explicit SafeFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
+  explicit SafeFileWriter(std::filesystem::path target) : file_(std::move(target)) {}
 
-  bool Write(const void* data, std::size_t size) override;
-  void Reserve(std::size_t size) override { bytes_.reserve(bytes_.size() + size); }
+  bool Write(const void* data, std::size_t size) override { return file_.Write(data, size); }
   // Returns 0, or 14221 when the target could not be replaced (it then stays as it
   // was and no temporary file is left behind).
   int Commit();
 
  private:
-  std::filesystem::path target_;
-  std::string bytes_;
+  FileReplacement file_;
 };
 
 }  // namespace quill
