@@ -1,7 +1,13 @@
 #include "formats/ov2_writer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <limits>
+#include <new>
+#include <thread>
+
+#include "core/large_memory.h"
 
 #include "core/coordinates.h"
 #include "core/row_operations.h"
@@ -24,10 +30,6 @@ constexpr std::size_t kMaxPhoneChars = 18;
 constexpr std::size_t kMaxCommentChars = 255;
 constexpr std::size_t kMaxCompactChars = 126;
 
-void PutLe16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 void SetLe32(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
   p[1] = static_cast<std::uint8_t>(v >> 8);
@@ -157,18 +159,124 @@ std::uint64_t GridKey(std::int64_t gx, std::int64_t gy) {
   return ((static_cast<std::uint64_t>(gx) + half) << 32) | ((static_cast<std::uint64_t>(gy) + half) & 0xFFFFFFFFu);
 }
 
-using RecordWriter = std::size_t (*)(const Document&, int, std::int32_t, std::int32_t, std::vector<std::uint8_t>&);
+// The record writers put one record at `out`, which has room for the longest
+// record, and return its length.
+std::size_t EncodeSimpleRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out) {
+  std::size_t name_length = 0;
+  std::u16string& text = RecordText(doc, row, &name_length);
+  // A record of 14 bytes would make the whole file unreadable; one space reads
+  // back as the same empty name.
+  if (text.empty()) text = u" ";
+  thread_local std::u16string comment_buffer;
+  const std::u16string& comment = CellText(doc, row, kColComment, kMaxCommentChars, comment_buffer);
+  const bool single_byte =
+      std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(name_length),
+                  [](char16_t c) { return c < 0x100; });
+  const std::size_t text_bytes = single_byte ? text.size() : 2 + 2 * text.size();
+  const std::size_t length = 14 + text_bytes + 2 * comment.size();
+  std::uint8_t* q = out + 13;
+  if (single_byte) {
+    for (char16_t c : text) *q++ = static_cast<std::uint8_t>(c);
+  } else {
+    *q++ = '>';
+    *q++ = '>';
+    for (char16_t c : text) {
+      const char16_t code = CharToTomTomCode(c);
+      *q++ = static_cast<std::uint8_t>(code);
+      *q++ = static_cast<std::uint8_t>(code >> 8);
+    }
+  }
+  *q++ = 0;
+  for (char16_t c : comment) {
+    *q++ = static_cast<std::uint8_t>(c);
+    *q++ = static_cast<std::uint8_t>(c >> 8);
+  }
+  out[0] = kOv2Simple;
+  SetLe32(out + 1, static_cast<std::uint32_t>(length));
+  SetLe32(out + 5, static_cast<std::uint32_t>(lng));
+  SetLe32(out + 9, static_cast<std::uint32_t>(lat));
+  return length;
+}
 
-RecordWriter RecordWriterFor(const Document& doc) {
-  if (doc.kind == DocumentKind::Cameras) return AppendCameraRecord;
-  if (doc.compact_records) return AppendCompactRecord;
-  return AppendSimpleRecord;
+std::size_t EncodeCompactRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out) {
+  std::size_t name_length = 0;
+  std::u16string& text = RecordText(doc, row, &name_length);
+  if (text.size() > kMaxCompactChars) text.resize(kMaxCompactChars);
+  thread_local std::u16string comment_buffer;
+  const std::u16string& comment = CellText(doc, row, kColComment, kMaxCommentChars, comment_buffer);
+  // Records shorter than 16 bytes are refused by readers, so very short texts get
+  // trailing spaces, which name cleaning removes again.
+  const std::size_t shortest = comment.empty() ? 2 : 1;
+  if (text.size() < shortest) text.resize(shortest, u' ');
+  std::uint8_t* q = out + 11;
+  std::uint8_t count_byte;
+  if (!comment.empty()) {
+    // The comment's leading number is the record number.
+    std::uint32_t number = 0;
+    for (char16_t c : comment) {
+      if (c < u'0' || c > u'9') break;
+      number = (number * 10 + (c - u'0')) & 0xFFFFFF;
+    }
+    out[10] = 6;
+    count_byte = 3;
+    *q++ = static_cast<std::uint8_t>(number);
+    *q++ = static_cast<std::uint8_t>(number >> 8);
+    *q++ = static_cast<std::uint8_t>(number >> 16);
+  } else {
+    out[10] = 5;
+    count_byte = 1;
+    *q++ = 1;
+  }
+  for (char16_t c : text) {
+    const char16_t code = CharToTomTomCode(c);
+    *q++ = static_cast<std::uint8_t>(code);
+    *q++ = static_cast<std::uint8_t>(code >> 8);
+  }
+  count_byte = static_cast<std::uint8_t>(count_byte + 2 * text.size());
+  out[0] = kOv2Compact;
+  out[1] = count_byte;
+  SetLe32(out + 2, static_cast<std::uint32_t>(lng));
+  SetLe32(out + 6, static_cast<std::uint32_t>(lat));
+  return static_cast<std::size_t>(q - out);
+}
+
+std::size_t EncodeCameraRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out) {
+  thread_local std::u16string cell;
+  out[0] = kOv2Camera;
+  doc.table.ReadCell(row, kColComment, cell);
+  out[1] = CameraTypeCode(cell);
+  SetLe32(out + 2, static_cast<std::uint32_t>(lng));
+  SetLe32(out + 6, static_cast<std::uint32_t>(lat));
+  doc.table.ReadCell(row, kColPhone, cell);
+  out[10] = CameraSpeedCode(cell);
+  return kOv2CameraSize;
+}
+
+using RecordEncoder = std::size_t (*)(const Document&, int, std::int32_t, std::int32_t, std::uint8_t*);
+
+// No record is longer: a wide name of 255 characters, '>' and an 18-digit phone,
+// and a comment of 255.
+constexpr std::size_t kMaxRecordBytes = 14 + 2 + 2 * (kMaxNameChars + 1 + kMaxPhoneChars) + 2 * kMaxCommentChars;
+
+std::size_t AppendRecord(RecordEncoder encode, const Document& doc, int row, std::int32_t lng, std::int32_t lat,
+                         std::vector<std::uint8_t>& buffer) {
+  const std::size_t start = buffer.size();
+  buffer.resize(start + kMaxRecordBytes);
+  const std::size_t length = encode(doc, row, lng, lat, buffer.data() + start);
+  buffer.resize(start + length);
+  return length;
+}
+
+RecordEncoder RecordEncoderFor(const Document& doc) {
+  if (doc.kind == DocumentKind::Cameras) return EncodeCameraRecord;
+  if (doc.compact_records) return EncodeCompactRecord;
+  return EncodeSimpleRecord;
 }
 
 class Ov2Writer {
  public:
   Ov2Writer(Document& doc, LoadMode mode, OutputFile& out, const Ov2WriteOptions& options)
-      : doc_(doc), mode_(mode), out_(out), options_(options), write_record_(RecordWriterFor(doc)) {}
+      : doc_(doc), mode_(mode), out_(out), options_(options), encode_(RecordEncoderFor(doc)) {}
 
   int Run() {
     if (int err = WriteMark()) return err;
@@ -200,16 +308,100 @@ class Ov2Writer {
   }
 
   int WritePlain() {
-    std::vector<std::uint8_t> record;
+    std::uint8_t record[kMaxRecordBytes];
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const int row = rows_[i];
-      record.clear();
-      write_record_(doc_, row, CoordinateCellE5(doc_, row, Axis::Lng), CoordinateCellE5(doc_, row, Axis::Lat),
-                    record);
-      if (!out_.Write(record.data(), record.size())) return kMsgWriteFailed;
+      const std::size_t length =
+          encode_(doc_, row, CoordinateCellE5(doc_, row, Axis::Lng), CoordinateCellE5(doc_, row, Axis::Lat), record);
+      if (!out_.Write(record, length)) return kMsgWriteFailed;
       Progress(i + 1);
     }
     return 0;
+  }
+
+  // The records of a stretch of rows, one after the other, and what the layout
+  // needs to know of their coordinates.
+  struct EncodedRows {
+    EncodedRows() = default;
+    EncodedRows(const EncodedRows&) = delete;
+    EncodedRows& operator=(const EncodedRows&) = delete;
+    ~EncodedRows() { FreeLargeMemory(bytes, capacity); }
+
+    std::uint8_t* bytes = nullptr;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+    std::int64_t gx0 = std::numeric_limits<std::int64_t>::max(), gx1 = std::numeric_limits<std::int64_t>::min();
+    std::int64_t gy0 = std::numeric_limits<std::int64_t>::max(), gy1 = std::numeric_limits<std::int64_t>::min();
+    bool inside_world = true;
+    bool every_coordinate = true;
+  };
+
+  // Encodes rows_[begin, end): each row's record, its coordinates and the
+  // 0.05-degree cell they fall in. Only the thread that reports progress may touch
+  // the document's observers; the other one counts its rows in encoded_elsewhere_.
+  void EncodeRows(std::size_t begin, std::size_t end, EncodedRows& part, bool reports_progress) {
+    std::u16string lng, lat;
+    for (std::size_t i = begin; i < end; ++i) {
+      const int row = rows_[i];
+      doc_.table.ReadCell(row, kColLng, lng);
+      doc_.table.ReadCell(row, kColLat, lat);
+      part.every_coordinate = part.every_coordinate && !lng.empty() && !lat.empty();
+      const std::int32_t x = CoordinateTextE5(lng), y = CoordinateTextE5(lat);
+      xs_[i] = x;
+      ys_[i] = y;
+      record_at_[i] = part.bytes + part.used;
+      const std::size_t length = encode_(doc_, row, x, y, part.bytes + part.used);
+      part.used += length;
+      record_size_[i] = static_cast<std::uint32_t>(length);
+      part.inside_world = part.inside_world && x >= -kMaxLngE5 && x <= kMaxLngE5 && y >= -kMaxLatE5 && y <= kMaxLatE5;
+      const std::int64_t gx = FloorDiv(x, kCellSize), gy = FloorDiv(y, kCellSize);
+      part.gx0 = std::min(part.gx0, gx);
+      part.gx1 = std::max(part.gx1, gx);
+      part.gy0 = std::min(part.gy0, gy);
+      part.gy1 = std::max(part.gy1, gy);
+      if (reports_progress) {
+        Progress(i + 1 - begin + encoded_elsewhere_.load(std::memory_order_relaxed));
+      } else if ((i - begin) % 4096 == 4095) {
+        encoded_elsewhere_.store(i + 1 - begin, std::memory_order_relaxed);
+      }
+    }
+  }
+
+  // Every row's record. Big files are shared with a second thread: the records do
+  // not depend on each other, and each thread fills its own buffer.
+  bool EncodeAllRows(std::vector<EncodedRows>& parts) {
+    const std::size_t n = rows_.size();
+    xs_.resize(n);
+    ys_.resize(n);
+    record_size_.resize(n);
+    record_at_.resize(n);
+    const bool split = n >= options_.split_from_rows && std::thread::hardware_concurrency() > 1;
+    const std::size_t middle = split ? n / 2 : n;
+    parts = std::vector<EncodedRows>(split ? 2 : 1);
+    // No record is longer than 18 bytes plus two per character of its row's block;
+    // the pages a buffer does not fill are never touched.
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      const std::size_t rows = k == 0 ? middle : n - middle;
+      parts[k].capacity = 18 * rows + 2 * doc_.table.MemoryUsage() + kMaxRecordBytes;
+      parts[k].bytes = static_cast<std::uint8_t*>(AllocateLargeMemory(parts[k].capacity));
+      if (!parts[k].bytes) return false;
+    }
+    std::exception_ptr failure;
+    std::thread helper;
+    if (split) {
+      helper = std::thread([&] {
+        try {
+          EncodeRows(middle, n, parts[1], false);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+    }
+    EncodeRows(0, middle, parts[0], true);
+    if (helper.joinable()) helper.join();
+    if (failure) std::rethrow_exception(failure);
+    Progress(n);
+    return true;
   }
 
   struct Cell {
@@ -228,40 +420,30 @@ class Ov2Writer {
 
   int WriteOptimised() {
     const std::size_t n = rows_.size();
-    // One pass in table order: each row's record, and the 0.05-degree cell it falls
-    // in. Cells keep their creation order.
-    std::vector<std::int32_t> row_cell(n);
-    std::vector<std::uint32_t> record_size(n);
-    std::vector<std::int32_t> xs(n), ys(n);
-    record_start_.resize(n);
-    // No record is longer than 18 bytes plus two per character of its row's block, so
-    // the buffer never moves; the pages it does not fill are never touched.
-    records_.reserve(18 * n + 2 * doc_.table.MemoryUsage());
-    std::u16string lng, lat;
-    std::int64_t gx0 = std::numeric_limits<std::int64_t>::max(), gx1 = std::numeric_limits<std::int64_t>::min();
-    std::int64_t gy0 = gx0, gy1 = gx1;
+    std::vector<EncodedRows> parts;
+    if (!EncodeAllRows(parts)) throw std::bad_alloc();
+    std::int64_t gx0 = parts[0].gx0, gx1 = parts[0].gx1, gy0 = parts[0].gy0, gy1 = parts[0].gy1;
     bool inside_world = true;
     bool every_coordinate = true;
-    for (std::size_t i = 0; i < n; ++i) {
-      const int row = rows_[i];
-      doc_.table.ReadCell(row, kColLng, lng);
-      doc_.table.ReadCell(row, kColLat, lat);
-      every_coordinate = every_coordinate && !lng.empty() && !lat.empty();
-      xs[i] = CoordinateTextE5(lng);
-      ys[i] = CoordinateTextE5(lat);
-      record_start_[i] = records_.size();
-      record_size[i] = static_cast<std::uint32_t>(write_record_(doc_, row, xs[i], ys[i], records_));
-      inside_world = inside_world && xs[i] >= -kMaxLngE5 && xs[i] <= kMaxLngE5 && ys[i] >= -kMaxLatE5 &&
-                     ys[i] <= kMaxLatE5;
-      const std::int64_t gx = FloorDiv(xs[i], kCellSize), gy = FloorDiv(ys[i], kCellSize);
-      gx0 = std::min(gx0, gx);
-      gx1 = std::max(gx1, gx);
-      gy0 = std::min(gy0, gy);
-      gy1 = std::max(gy1, gy);
-      Progress(i + 1);
+    for (const EncodedRows& part : parts) {
+      gx0 = std::min(gx0, part.gx0);
+      gx1 = std::max(gx1, part.gx1);
+      gy0 = std::min(gy0, part.gy0);
+      gy1 = std::max(gy1, part.gy1);
+      inside_world = inside_world && part.inside_world;
+      every_coordinate = every_coordinate && part.every_coordinate;
     }
+    const LargeVector<std::int32_t>& xs = xs_;
+    const LargeVector<std::int32_t>& ys = ys_;
+    const LargeVector<std::uint32_t>& record_size = record_size_;
+    LargeVector<std::int32_t> row_cell(n);
     // A row without both coordinates has no place: the file gets the plain layout.
-    if (!every_coordinate) return out_.Write(records_.data(), records_.size()) ? 0 : kMsgWriteFailed;
+    if (!every_coordinate) {
+      for (const EncodedRows& part : parts) {
+        if (!out_.Write(part.bytes, part.used)) return kMsgWriteFailed;
+      }
+      return 0;
+    }
     // The cell of every row, in table order, so cells keep their creation order.
     // Most files cover a small area: their cells are found in a plain grid; the
     // rest go through a hash map.
@@ -357,10 +539,10 @@ class Ov2Writer {
     if (!drop_top) ok = WriteSkipperRecord(top_length, top);
     for (const Group* group : written) {
       ok = ok && WriteSkipperRecord(group->bytes, group->box);
-      for (std::int32_t c : group->cells) ok = ok && WriteCellBlock(cells_[static_cast<std::size_t>(c)], record_size);
+      for (std::int32_t c : group->cells) ok = ok && WriteCellBlock(cells_[static_cast<std::size_t>(c)]);
     }
     for (const Cell& cell : cells_) {
-      if (!cell.grouped) ok = ok && WriteCellBlock(cell, record_size);
+      if (!cell.grouped) ok = ok && WriteCellBlock(cell);
     }
     return ok ? 0 : kMsgWriteFailed;
   }
@@ -372,11 +554,11 @@ class Ov2Writer {
   }
 
   // A cell of three rows or more gets its own skipper.
-  bool WriteCellBlock(const Cell& cell, const std::vector<std::uint32_t>& record_size) {
+  bool WriteCellBlock(const Cell& cell) {
     if (cell.count >= 3 && !WriteSkipperRecord(cell.bytes, cell.box)) return false;
     for (std::uint32_t e = cell.first; e < cell.first + cell.count; ++e) {
       const std::uint32_t i = cell_rows_[e];
-      if (!out_.Write(&records_[record_start_[i]], record_size[i])) return false;
+      if (!out_.Write(record_at_[i], record_size_[i])) return false;
     }
     return true;
   }
@@ -515,13 +697,16 @@ class Ov2Writer {
   LoadMode mode_;
   OutputFile& out_;
   const Ov2WriteOptions& options_;
-  RecordWriter write_record_;
+  RecordEncoder encode_;
   std::vector<int> rows_;
+  // Of each row to write, in table order: its coordinates, and where its record is.
+  LargeVector<std::int32_t> xs_, ys_;
+  LargeVector<const std::uint8_t*> record_at_;
+  LargeVector<std::uint32_t> record_size_;
+  std::atomic<std::size_t> encoded_elsewhere_{0};  // rows the second thread has done
   std::vector<Cell> cells_;
   std::vector<Group> groups_;
-  std::vector<std::uint32_t> cell_rows_;
-  std::vector<std::uint8_t> records_;  // every row's record, in table order
-  std::vector<std::size_t> record_start_;
+  LargeVector<std::uint32_t> cell_rows_;
 };
 
 }  // namespace
@@ -532,97 +717,17 @@ int WriteOv2(Document& doc, LoadMode mode, OutputFile& out, const Ov2WriteOption
 
 std::size_t AppendSimpleRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat,
                                std::vector<std::uint8_t>& buffer) {
-  const std::size_t start = buffer.size();
-  std::size_t name_length = 0;
-  std::u16string& text = RecordText(doc, row, &name_length);
-  // A record of 14 bytes would make the whole file unreadable; one space reads
-  // back as the same empty name.
-  if (text.empty()) text = u" ";
-  thread_local std::u16string comment_buffer;
-  const std::u16string& comment = CellText(doc, row, kColComment, kMaxCommentChars, comment_buffer);
-  const bool single_byte =
-      std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(name_length),
-                  [](char16_t c) { return c < 0x100; });
-  const std::size_t text_bytes = single_byte ? text.size() : 2 + 2 * text.size();
-  const std::size_t length = 14 + text_bytes + 2 * comment.size();
-  buffer.resize(start + length);
-  std::uint8_t* q = &buffer[start + 13];
-  if (single_byte) {
-    for (char16_t c : text) *q++ = static_cast<std::uint8_t>(c);
-  } else {
-    *q++ = '>';
-    *q++ = '>';
-    for (char16_t c : text) {
-      const char16_t code = CharToTomTomCode(c);
-      *q++ = static_cast<std::uint8_t>(code);
-      *q++ = static_cast<std::uint8_t>(code >> 8);
-    }
-  }
-  *q++ = 0;
-  for (char16_t c : comment) {
-    *q++ = static_cast<std::uint8_t>(c);
-    *q++ = static_cast<std::uint8_t>(c >> 8);
-  }
-  std::uint8_t* p = &buffer[start];
-  p[0] = kOv2Simple;
-  SetLe32(p + 1, static_cast<std::uint32_t>(length));
-  SetLe32(p + 5, static_cast<std::uint32_t>(lng));
-  SetLe32(p + 9, static_cast<std::uint32_t>(lat));
-  return length;
+  return AppendRecord(EncodeSimpleRecord, doc, row, lng, lat, buffer);
 }
 
 std::size_t AppendCompactRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat,
                                 std::vector<std::uint8_t>& buffer) {
-  const std::size_t start = buffer.size();
-  std::size_t name_length = 0;
-  std::u16string& text = RecordText(doc, row, &name_length);
-  if (text.size() > kMaxCompactChars) text.resize(kMaxCompactChars);
-  thread_local std::u16string comment_buffer;
-  const std::u16string& comment = CellText(doc, row, kColComment, kMaxCommentChars, comment_buffer);
-  // Records shorter than 16 bytes are refused by readers, so very short texts get
-  // trailing spaces, which name cleaning removes again.
-  const std::size_t shortest = comment.empty() ? 2 : 1;
-  if (text.size() < shortest) text.resize(shortest, u' ');
-  buffer.resize(start + 11);
-  std::uint8_t count_byte;
-  if (!comment.empty()) {
-    // The comment's leading number is the record number.
-    std::uint32_t number = 0;
-    for (char16_t c : comment) {
-      if (c < u'0' || c > u'9') break;
-      number = (number * 10 + (c - u'0')) & 0xFFFFFF;
-    }
-    buffer[start + 10] = 6;
-    count_byte = 3;
-    buffer.push_back(static_cast<std::uint8_t>(number));
-    buffer.push_back(static_cast<std::uint8_t>(number >> 8));
-    buffer.push_back(static_cast<std::uint8_t>(number >> 16));
-  } else {
-    buffer[start + 10] = 5;
-    count_byte = 1;
-    buffer.push_back(1);
-  }
-  for (char16_t c : text) PutLe16(buffer, CharToTomTomCode(c));
-  count_byte = static_cast<std::uint8_t>(count_byte + 2 * text.size());
-  std::uint8_t* p = &buffer[start];
-  p[0] = kOv2Compact;
-  p[1] = count_byte;
-  SetLe32(p + 2, static_cast<std::uint32_t>(lng));
-  SetLe32(p + 6, static_cast<std::uint32_t>(lat));
-  return buffer.size() - start;
+  return AppendRecord(EncodeCompactRecord, doc, row, lng, lat, buffer);
 }
 
 std::size_t AppendCameraRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat,
                                std::vector<std::uint8_t>& buffer) {
-  const std::size_t start = buffer.size();
-  buffer.resize(start + kOv2CameraSize);
-  std::uint8_t* p = &buffer[start];
-  p[0] = kOv2Camera;
-  p[1] = CameraTypeCode(doc.table.GetCell(row, kColComment));
-  SetLe32(p + 2, static_cast<std::uint32_t>(lng));
-  SetLe32(p + 6, static_cast<std::uint32_t>(lat));
-  p[10] = CameraSpeedCode(doc.table.GetCell(row, kColPhone));
-  return kOv2CameraSize;
+  return AppendRecord(EncodeCameraRecord, doc, row, lng, lat, buffer);
 }
 
 }  // namespace quill

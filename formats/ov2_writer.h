@@ -17,6 +17,8 @@ struct Ov2WriteOptions {
   bool optimise_poi = kOptionDefaults[kOptimisePoi] != 0;  // Optimise POI
   bool signal_mark = kOptionDefaults[kSignalMark] != 0;    // Signal Mark
   Progress* progress = nullptr;                             // told after every row
+  // Files with at least this many rows are encoded on two threads.
+  std::size_t split_from_rows = 50000;
   // For new program marks; the system's when null.
   Clock* clock = nullptr;
   RandomSource* random = nullptr;

@@ -80,6 +80,7 @@ TEST(Ov2Write, EmptyCoordinateMakesThePlainLayout) {
   AddRow(doc, u"B", u"1.00000", u"");
   ByteVector file = WriteBytes(doc, true);
   EXPECT_EQ(file, Concat({SimpleRecord(100000, 200000, "A"), SimpleRecord(100000, -2147483647 - 1, "B")}));
+  EXPECT_EQ(WriteBytes(doc, true, false, LoadMode::Save, 2), file);  // each thread's records, in order
 }
 
 TEST(Ov2Write, SaveLeavesOutTemporaryBaseRow) {
@@ -387,7 +388,10 @@ TEST(Ov2Write, OptimisedLayoutMatchesItsRulesOnRandomFiles) {
         if (sp.outside_world && rng() % 10 == 0) x = (rng() % 2 ? 1 : -1) * static_cast<std::int64_t>(50000000 + rng() % 1000000);
         AddRow(doc, u"P" + IntToU16(i), E5Text(x), E5Text(y));
       }
-      EXPECT_EQ(WriteBytes(doc, true), ReferenceLayout(doc)) << sp.what << " seed " << seed;
+      const ByteVector expected = ReferenceLayout(doc);
+      EXPECT_EQ(WriteBytes(doc, true), expected) << sp.what << " seed " << seed;
+      // Encoded on two threads, the bytes are the same.
+      EXPECT_EQ(WriteBytes(doc, true, false, LoadMode::Save, 2), expected) << sp.what << " seed " << seed;
     }
   }
 }
