@@ -297,6 +297,12 @@ std::size_t PoiTable::CellLength(int row, int column) const {
   return Len(At(row).data, column);
 }
 
+PoiTable::StoredText PoiTable::StoredCell(int row, int column) const {
+  if (row < 0 || row >= RowCount() || column < 0 || column >= kColumnCount) return {};
+  const CellSource s = SourceOf(At(row).data, column);
+  return {s.bytes, s.length, s.bytes_wide};
+}
+
 void PoiTable::SetCell(int row, int column, std::u16string_view text) {
   if (row < 0 || row >= RowCount() || column < 0 || column >= kColumnCount) return;
   Row& r = At(row);

@@ -60,6 +60,15 @@ class PoiTable {
   bool CellEquals(int row, int column, std::u16string_view text) const;
   bool CellEmpty(int row, int column) const;
   std::size_t CellLength(int row, int column) const;
+  // A cell's characters as the table keeps them, for writers that copy many rows:
+  // one byte each, or two in native byte order when `wide`. Valid until the row
+  // changes.
+  struct StoredText {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    bool wide = false;
+  };
+  StoredText StoredCell(int row, int column) const;
   // Stores the text as given (callers cut it to the column's limit; anything past
   // 255 units is dropped here).
   void SetCell(int row, int column, std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <new>
@@ -161,7 +162,47 @@ std::uint64_t GridKey(std::int64_t gx, std::int64_t gy) {
 
 // The record writers put one record at `out`, which has room for the longest
 // record, and return its length.
+void PutSimpleHeader(std::uint8_t* out, std::size_t length, std::int32_t lng, std::int32_t lat) {
+  out[0] = kOv2Simple;
+  SetLe32(out + 1, static_cast<std::uint32_t>(length));
+  SetLe32(out + 5, static_cast<std::uint32_t>(lng));
+  SetLe32(out + 9, static_cast<std::uint32_t>(lat));
+}
+
+// A row whose cells are all below U+0100 is kept one byte a character, which is
+// what the record wants: copied as it is, without reading it out as text.
+std::size_t EncodeNarrowSimpleRecord(const PoiTable::StoredText& name, const PoiTable::StoredText& phone,
+                                     const PoiTable::StoredText& comment, std::int32_t lng, std::int32_t lat,
+                                     std::uint8_t* out) {
+  const std::size_t name_length = std::min(name.length, kMaxNameChars);
+  const std::size_t phone_length = std::min(phone.length, kMaxPhoneChars);
+  const std::size_t comment_length = std::min(comment.length, kMaxCommentChars);
+  std::uint8_t* q = out + 13;
+  if (name_length) std::memcpy(q, name.bytes, name_length);
+  q += name_length;
+  if (phone_length) {
+    *q++ = '>';
+    std::memcpy(q, phone.bytes, phone_length);
+    q += phone_length;
+  }
+  // One space for an empty text, as in the general case.
+  if (q == out + 13) *q++ = ' ';
+  *q++ = 0;
+  for (std::size_t i = 0; i < comment_length; ++i) {
+    *q++ = comment.bytes[i];
+    *q++ = 0;
+  }
+  const auto length = static_cast<std::size_t>(q - out);
+  PutSimpleHeader(out, length, lng, lat);
+  return length;
+}
+
 std::size_t EncodeSimpleRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out) {
+  const PoiTable::StoredText stored_name = doc.table.StoredCell(row, kColName);
+  const PoiTable::StoredText stored_phone = doc.table.StoredCell(row, kColPhone);
+  const PoiTable::StoredText stored_comment = doc.table.StoredCell(row, kColComment);
+  if (!stored_name.wide && !stored_phone.wide && !stored_comment.wide)
+    return EncodeNarrowSimpleRecord(stored_name, stored_phone, stored_comment, lng, lat, out);
   std::size_t name_length = 0;
   std::u16string& text = RecordText(doc, row, &name_length);
   // A record of 14 bytes would make the whole file unreadable; one space reads
@@ -191,10 +232,7 @@ std::size_t EncodeSimpleRecord(const Document& doc, int row, std::int32_t lng, s
     *q++ = static_cast<std::uint8_t>(c);
     *q++ = static_cast<std::uint8_t>(c >> 8);
   }
-  out[0] = kOv2Simple;
-  SetLe32(out + 1, static_cast<std::uint32_t>(length));
-  SetLe32(out + 5, static_cast<std::uint32_t>(lng));
-  SetLe32(out + 9, static_cast<std::uint32_t>(lat));
+  PutSimpleHeader(out, length, lng, lat);
   return length;
 }
 

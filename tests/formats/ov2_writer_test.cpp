@@ -91,6 +91,31 @@ TEST(Ov2Write, SaveLeavesOutTemporaryBaseRow) {
   EXPECT_EQ(WriteBytes(doc, false), SimpleRecord(100000, 200000, "Kept"));
 }
 
+// The texts a simple record carries: the name, '>' and the phone, cut to their
+// limits; one space when there is neither; the comment in two bytes a character.
+TEST(Ov2Write, SimpleRecordText) {
+  const std::u16string long_name(300, u'n'), long_phone(25, u'7'), long_comment(300, u'c');
+  struct Case {
+    std::u16string name, phone, comment;
+    std::string text;
+    std::u16string record_comment;
+  } cases[] = {
+      {u"Bar", u"", u"", "Bar", u""},
+      {u"", u"", u"", " ", u""},
+      {u"", u"91", u"", ">91", u""},
+      {u"Caf\u00E9", u"12", u"nota \u00FA", "Caf\xE9>12", u"nota \u00FA"},
+      {long_name, long_phone, long_comment, std::string(255, 'n') + ">" + std::string(18, '7'), std::u16string(255, u'c')},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    const int row = AddRow(doc, u"x", u"1.00000", u"2.00000");
+    doc.table.SetCell(row, kColName, c.name);
+    doc.table.SetCell(row, kColPhone, c.phone);
+    doc.table.SetCell(row, kColComment, c.comment);
+    EXPECT_EQ(SimpleRecordOf(doc, row), SimpleRecord(100000, 200000, c.text, c.record_comment)) << c.text;
+  }
+}
+
 TEST(Ov2Write, NamesBelowU0100AreSingleByteOthersWide) {
   Document doc;
   int latin = AddRow(doc, u"Caf\u00E9", u"0.00000", u"0.00000", u"12");
