@@ -594,11 +594,21 @@ class Ov2Writer {
   // A cell of three rows or more gets its own skipper.
   bool WriteCellBlock(const Cell& cell) {
     if (cell.count >= 3 && !WriteSkipperRecord(cell.bytes, cell.box)) return false;
+    // Rows listed one after the other have their records side by side: each such
+    // run goes out in one piece.
+    const std::uint8_t* run = nullptr;
+    std::size_t run_length = 0;
     for (std::uint32_t e = cell.first; e < cell.first + cell.count; ++e) {
       const std::uint32_t i = cell_rows_[e];
-      if (!out_.Write(record_at_[i], record_size_[i])) return false;
+      if (run && record_at_[i] == run + run_length) {
+        run_length += record_size_[i];
+        continue;
+      }
+      if (run && !out_.Write(run, run_length)) return false;
+      run = record_at_[i];
+      run_length = record_size_[i];
     }
-    return true;
+    return !run || out_.Write(run, run_length);
   }
 
   // Cells inside the world have boxes within one unit of their own square, so two
