@@ -378,13 +378,11 @@ class Ov2Writer {
   // 0.05-degree cell they fall in. Only the thread that reports progress may touch
   // the document's observers; the other one counts its rows in encoded_elsewhere_.
   void EncodeRows(std::size_t begin, std::size_t end, EncodedRows& part, bool reports_progress) {
-    std::u16string lng, lat;
     for (std::size_t i = begin; i < end; ++i) {
       const int row = rows_[i];
-      doc_.table.ReadCell(row, kColLng, lng);
-      doc_.table.ReadCell(row, kColLat, lat);
-      part.every_coordinate = part.every_coordinate && !lng.empty() && !lat.empty();
-      const std::int32_t x = CoordinateTextE5(lng), y = CoordinateTextE5(lat);
+      part.every_coordinate =
+          part.every_coordinate && !doc_.table.CellEmpty(row, kColLng) && !doc_.table.CellEmpty(row, kColLat);
+      const std::int32_t x = CoordinateCellE5(doc_, row, Axis::Lng), y = CoordinateCellE5(doc_, row, Axis::Lat);
       xs_[i] = x;
       ys_[i] = y;
       record_at_[i] = part.bytes + part.used;

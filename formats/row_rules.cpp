@@ -1,6 +1,7 @@
 #include "formats/row_rules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "core/coordinates.h"
@@ -157,7 +158,14 @@ void SetCoordinateCellE5(LoadContext& ctx, int row, Axis axis, std::int64_t valu
 
 std::int32_t CoordinateCellE5(const Document& doc, int row, Axis axis) {
   const int column = static_cast<int>(axis);
-  if (doc.table.CellEmpty(row, column)) return kEmptyCoordinateE5;
+  const PoiTable::StoredText stored = doc.table.StoredCell(row, column);
+  if (stored.length == 0) return kEmptyCoordinateE5;
+  // Writers ask this of every row: the usual short one-byte text is read in place.
+  char16_t units[24];
+  if (!stored.wide && stored.length <= std::size(units)) {
+    for (std::size_t i = 0; i < stored.length; ++i) units[i] = stored.bytes[i];
+    return CoordinateTextE5(std::u16string_view(units, stored.length));
+  }
   return CoordinateTextE5(doc.table.GetCell(row, column));
 }
 
