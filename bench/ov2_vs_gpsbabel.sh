@@ -53,22 +53,33 @@ perl -e '
   print @records;
 ' "$count" "$order" > "$work/in.ov2"
 
-# Best wall and CPU time and the largest peak memory of several runs.
-measure() {
-  local best_wall="" best_cpu="" peak=0
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
-    read -r wall user sys rss < "$work/time"
-    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
-    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then best_wall=$wall; fi
-    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then best_cpu=$cpu; fi
-    if [ "$rss" -gt "$peak" ]; then peak=$rss; fi
-  done
-  echo "$best_wall $best_cpu $peak"
+# Best wall and CPU time and the largest peak memory of each program over several
+# runs. The runs alternate, so a busy moment of the machine hits both alike.
+best() {  # best(file, wall, cpu, rss): keeps the best times and the largest peak in `file`
+  local file=$1 wall=$2 cpu=$3 rss=$4
+  if [ -s "$file" ]; then
+    read -r bw bc bp < "$file"
+    awk -v a="$wall" -v b="$bw" 'BEGIN { exit !(a < b) }' && bw=$wall
+    awk -v a="$cpu" -v b="$bc" 'BEGIN { exit !(a < b) }' && bc=$cpu
+    [ "$rss" -gt "$bp" ] && bp=$rss
+    echo "$bw $bc $bp" > "$file"
+  else
+    echo "$wall $cpu $rss" > "$file"
+  fi
 }
-
-read -r q_wall q_cpu q_rss < <(measure "$cli" convert --optimise "$work/in.ov2" "$work/quill.ov2")
-read -r g_wall g_cpu g_rss < <(measure gpsbabel -i tomtom -f "$work/in.ov2" -o tomtom -F "$work/gpsbabel.ov2")
+run() {  # run(result file, command...)
+  local file=$1
+  shift
+  /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
+  read -r wall user sys rss < "$work/time"
+  best "$file" "$wall" "$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')" "$rss"
+}
+for _ in $(seq "$runs"); do
+  run "$work/quill" "$cli" convert --optimise "$work/in.ov2" "$work/quill.ov2"
+  run "$work/gpsbabel" gpsbabel -i tomtom -f "$work/in.ov2" -o tomtom -F "$work/gpsbabel.ov2"
+done
+read -r q_wall q_cpu q_rss < "$work/quill"
+read -r g_wall g_cpu g_rss < "$work/gpsbabel"
 
 rows=$("$cli" info "$work/quill.ov2" | sed -n 's/^rows: //p')
 [ "$rows" = "$count" ] || { echo "quillmap wrote $rows rows instead of $count"; exit 1; }
