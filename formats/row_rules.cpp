@@ -1,7 +1,6 @@
 #include "formats/row_rules.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "core/coordinates.h"
@@ -51,24 +50,25 @@ DecimalText DecimalTextE5(std::int64_t value) {
 }
 
 // The exact value of a plain decimal text with at most five decimals ("-12.345"),
-// or nothing for any other text.
-std::optional<std::int32_t> PlainDecimalE5(std::u16string_view t) {
+// or nothing for any other text. Units are UTF-16 or the table's one-byte form.
+template <class Unit>
+std::optional<std::int32_t> PlainDecimalE5(const Unit* t, std::size_t size) {
   std::size_t i = 0;
-  const bool negative = i < t.size() && t[i] == u'-';
+  const bool negative = i < size && t[i] == '-';
   if (negative) ++i;
   std::int64_t whole = 0;
   std::size_t digits = 0;
-  for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && digits < 6; ++i, ++digits) whole = whole * 10 + (t[i] - u'0');
+  for (; i < size && t[i] >= '0' && t[i] <= '9' && digits < 6; ++i, ++digits) whole = whole * 10 + (t[i] - '0');
   if (digits == 0 || digits == 6) return std::nullopt;
   std::int64_t fraction = 0;
   std::size_t decimals = 0;
-  if (i < t.size() && t[i] == u'.') {
-    for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && decimals < 6; ++i, ++decimals) {
-      fraction = fraction * 10 + (t[i] - u'0');
+  if (i < size && t[i] == '.') {
+    for (++i; i < size && t[i] >= '0' && t[i] <= '9' && decimals < 6; ++i, ++decimals) {
+      fraction = fraction * 10 + (t[i] - '0');
     }
     if (decimals == 0 || decimals == 6) return std::nullopt;
   }
-  if (i != t.size()) return std::nullopt;
+  if (i != size) return std::nullopt;
   for (std::size_t d = decimals; d < 5; ++d) fraction *= 10;
   const std::int64_t value = whole * 100000 + fraction;
   return static_cast<std::int32_t>(negative ? -value : value);
@@ -160,18 +160,16 @@ std::int32_t CoordinateCellE5(const Document& doc, int row, Axis axis) {
   const int column = static_cast<int>(axis);
   const PoiTable::StoredText stored = doc.table.StoredCell(row, column);
   if (stored.length == 0) return kEmptyCoordinateE5;
-  // Writers ask this of every row: the usual short one-byte text is read in place.
-  char16_t units[24];
-  if (!stored.wide && stored.length <= std::size(units)) {
-    for (std::size_t i = 0; i < stored.length; ++i) units[i] = stored.bytes[i];
-    return CoordinateTextE5(std::u16string_view(units, stored.length));
+  // Writers ask this of every row: the usual one-byte decimal text is read in place.
+  if (!stored.wide) {
+    if (std::optional<std::int32_t> exact = PlainDecimalE5(stored.bytes, stored.length)) return *exact;
   }
   return CoordinateTextE5(doc.table.GetCell(row, column));
 }
 
 std::int32_t CoordinateTextE5(std::u16string_view text) {
   if (text.empty()) return kEmptyCoordinateE5;
-  if (std::optional<std::int32_t> exact = PlainDecimalE5(text)) return *exact;
+  if (std::optional<std::int32_t> exact = PlainDecimalE5(text.data(), text.size())) return *exact;
   return CoordinateToE5(text);
 }
 
