@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/row_block_arena.h"
 #include "core/row_operations.h"
 #include "core/sorting.h"
 #include "core/undo_redo.h"
@@ -70,11 +71,12 @@ void AppendTypicalRows(Document& doc, int rows) {
 }
 
 void BM_InsertMillionRows(benchmark::State& state) {
-  std::size_t table_bytes = 0;
+  std::size_t table_bytes = 0, chunk_bytes = 0;
   for (auto _ : state) {
     Document doc;
     AppendTypicalRows(doc, kRows);
     table_bytes = doc.table.MemoryUsage();
+    chunk_bytes = RowBlockChunkCount() * kRowBlockChunkBytes;
     state.PauseTiming();
     doc = Document();
     state.ResumeTiming();
@@ -82,6 +84,8 @@ void BM_InsertMillionRows(benchmark::State& state) {
   state.counters["rows"] = kRows;
   state.counters["table_MiB"] = table_bytes / 1048576.0;
   state.counters["table_bytes_per_row"] = static_cast<double>(table_bytes) / kRows;
+  // The arena's chunks as mapped, holes and unused tails included.
+  state.counters["row_chunks_MiB"] = chunk_bytes / 1048576.0;
   state.counters["peak_rss_MiB"] = PeakRssBytes() / 1048576.0;
 }
 BENCHMARK(BM_InsertMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,13 +8,19 @@
 #include <new>
 #include <unordered_map>
 
+#include "core/row_block_arena.h"
+
 namespace quill {
 
 namespace {
 
-// Block layout: byte 0 is 1 when characters take two bytes, bytes 1..6 are the
-// lengths of the six cells, then the cells' characters in column order.
+// Block layout: byte 0 holds flags, bytes 1..6 are the lengths of the six cells,
+// then the cells' characters in column order.
 constexpr std::size_t kHeader = 1 + kColumnCount;
+constexpr std::uint8_t kWideFlag = 0x01;   // characters take two bytes
+// The block was cut from the row block arena (exactly its contents' size) rather
+// than taken from the heap.
+constexpr std::uint8_t kArenaFlag = 0x02;
 constexpr std::uint32_t kSelectedBit = 0x80000000u;
 constexpr std::size_t kMaxUnits = 255;
 
@@ -45,7 +51,8 @@ struct CellSource {
   }
 };
 
-bool IsWide(const std::uint8_t* d) { return d && d[0] != 0; }
+bool IsWide(const std::uint8_t* d) { return d && (d[0] & kWideFlag); }
+bool InArena(const std::uint8_t* d) { return d && (d[0] & kArenaFlag); }
 std::size_t Len(const std::uint8_t* d, int column) { return d ? d[1 + column] : 0; }
 
 const std::uint8_t* CellBytes(const std::uint8_t* d, int column) {
@@ -64,10 +71,32 @@ CellSource SourceOf(const std::uint8_t* d, int column) {
   return s;
 }
 
-std::size_t UsableSize(void* p) { return p ? malloc_usable_size(p) : 0; }
+// The bytes the header says the block uses.
+std::size_t ContentSize(const std::uint8_t* d) {
+  std::size_t total = 0;
+  for (int c = 0; c < kColumnCount; ++c) total += d[1 + c];
+  return kHeader + total * (IsWide(d) ? 2 : 1);
+}
+
+// The bytes a block holds from the system's memory.
+std::size_t HeldBytes(std::uint8_t* d) {
+  if (!d) return 0;
+  return InArena(d) ? ContentSize(d) : malloc_usable_size(d);
+}
+
+void FreeBlock(std::uint8_t* d) {
+  if (InArena(d)) FreeRowBlock(d, ContentSize(d));
+  else std::free(d);
+}
+
+// Rows being built take arena blocks: a row with no block yet, or whose block is
+// the last one this thread cut. An edit of an older row goes to the heap instead,
+// so edits never leave holes in the arena (its space is not reused until a whole
+// chunk is free).
+bool BuildsInArena(const std::uint8_t* d) { return !d || (InArena(d) && IsNewestRowBlock(d, ContentSize(d))); }
 
 // Builds a block from six sources; nullptr when every cell is empty.
-std::uint8_t* BuildBlock(const CellSource (&cells)[kColumnCount]) {
+std::uint8_t* BuildBlock(const CellSource (&cells)[kColumnCount], bool in_arena) {
   std::size_t total = 0;
   bool wide = false;
   for (const CellSource& c : cells) {
@@ -76,9 +105,12 @@ std::uint8_t* BuildBlock(const CellSource (&cells)[kColumnCount]) {
   }
   if (total == 0) return nullptr;
   const std::size_t w = wide ? 2 : 1;
-  auto* d = static_cast<std::uint8_t*>(std::malloc(kHeader + total * w));
+  const std::size_t size = kHeader + total * w;
+  std::uint8_t* d = in_arena ? AllocateRowBlock(size) : nullptr;
+  std::uint8_t flags = d ? kArenaFlag : 0;
+  if (!d) d = static_cast<std::uint8_t*>(std::malloc(size));
   if (!d) throw std::bad_alloc();
-  d[0] = wide ? 1 : 0;
+  d[0] = flags | (wide ? kWideFlag : 0);
   std::uint8_t* out = d + kHeader;
   for (int col = 0; col < kColumnCount; ++col) {
     const CellSource& c = cells[col];
@@ -111,9 +143,9 @@ struct PoiTable::Row {
   std::int32_t distance;
 };
 
-// Replaces one cell of a block whose width stays the same, growing the block with
-// realloc (usually in place) instead of building a new one: readers fill a row
-// cell by cell, and this keeps that to one copy of the row's tail.
+// Replaces one cell of a block whose width stays the same, growing the block in
+// place (realloc, or the arena's newest block) instead of building a new one:
+// readers fill a row cell by cell, and this keeps that to one copy of the row's tail.
 bool PoiTable::ResizeInPlace(Row& r, int column, std::u16string_view text) {
   const bool wide = IsWide(r.data);
   bool text_wide = false;
@@ -128,30 +160,51 @@ bool PoiTable::ResizeInPlace(Row& r, int column, std::u16string_view text) {
   const std::size_t new_total = total - old_len + text.size();
   if (new_total == 0) return false;
   const std::size_t offset = static_cast<std::size_t>(CellBytes(r.data, column) - r.data);
-  const std::size_t tail = kHeader + total * w - offset - old_len * w;
+  const std::size_t old_size = kHeader + total * w;
+  const std::size_t tail = old_size - offset - old_len * w;
   const std::size_t new_size = kHeader + new_total * w;
   std::uint8_t* d = r.data;
-  const std::size_t usable = UsableSize(d);
-  if (new_size > usable) {
-    auto* grown = static_cast<std::uint8_t*>(std::realloc(d, new_size));
-    if (!grown) throw std::bad_alloc();
-    d = grown;
-    block_bytes_ += UsableSize(d) - usable;
+  const bool in_arena = InArena(d);
+  if (in_arena) {
+    // Older arena blocks keep their size: a rebuild moves the row to the heap.
+    if (!IsNewestRowBlock(d, old_size)) return false;
+    if (new_size > old_size && !ResizeRowBlock(d, old_size, new_size)) return false;
+  } else {
+    const std::size_t usable = malloc_usable_size(d);
+    if (new_size > usable) {
+      auto* grown = static_cast<std::uint8_t*>(std::realloc(d, new_size));
+      if (!grown) throw std::bad_alloc();
+      d = grown;
+      block_bytes_ += malloc_usable_size(d) - usable;
+    }
   }
   std::memmove(d + offset + text.size() * w, d + offset + old_len * w, tail);
   if (wide) std::memcpy(d + offset, text.data(), text.size() * 2);
   else
     for (std::size_t i = 0; i < text.size(); ++i) d[offset + i] = static_cast<std::uint8_t>(text[i]);
   d[1 + column] = static_cast<std::uint8_t>(text.size());
+  if (in_arena) {
+    // Shrinks only after the move: the bytes past the new end were still read.
+    if (new_size < old_size) ResizeRowBlock(d, old_size, new_size);
+    block_bytes_ += new_size;
+    block_bytes_ -= old_size;
+  }
   r.data = d;
   return true;
 }
 
-RowCells::~RowCells() { std::free(data_); }
+void PoiTable::ReplaceBlock(Row& r, std::uint8_t* built) {
+  block_bytes_ -= HeldBytes(r.data);
+  FreeBlock(r.data);
+  r.data = built;
+  block_bytes_ += HeldBytes(built);
+}
+
+RowCells::~RowCells() { FreeBlock(data_); }
 RowCells::RowCells(RowCells&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
 RowCells& RowCells::operator=(RowCells&& other) noexcept {
   if (this != &other) {
-    std::free(data_);
+    FreeBlock(data_);
     data_ = other.data_;
     other.data_ = nullptr;
   }
@@ -233,7 +286,7 @@ void PoiTable::GrowGap(std::size_t at_least) {
   if (gap >= at_least) return;
   const std::size_t count = static_cast<std::size_t>(RowCount());
   std::size_t capacity = std::max<std::size_t>({16, rows_.size() * 2, count + at_least});
-  std::vector<Row> grown(capacity, Row{nullptr, 0, 0});
+  LargeVector<Row> grown(capacity, Row{nullptr, 0, 0});
   const std::size_t tail = rows_.size() - gap_end_;
   if (gap_begin_) std::memcpy(grown.data(), rows_.data(), gap_begin_ * sizeof(Row));
   if (tail) std::memcpy(grown.data() + capacity - tail, rows_.data() + gap_end_, tail * sizeof(Row));
@@ -243,8 +296,8 @@ void PoiTable::GrowGap(std::size_t at_least) {
 
 void PoiTable::Clear() {
   for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (i < gap_begin_ || i >= gap_end_) std::free(rows_[i].data);
-  std::vector<Row>().swap(rows_);
+    if (i < gap_begin_ || i >= gap_end_) FreeBlock(rows_[i].data);
+  LargeVector<Row>().swap(rows_);
   gap_begin_ = gap_end_ = 0;
   block_bytes_ = 0;
   selected_count_ = 0;
@@ -326,11 +379,7 @@ void PoiTable::SetCell(int row, int column, std::u16string_view text) {
   CellSource cells[kColumnCount];
   for (int c = 0; c < kColumnCount; ++c) cells[c] = SourceOf(r.data, c);
   cells[column] = CellSource{nullptr, false, text.data(), length};
-  std::uint8_t* built = BuildBlock(cells);
-  block_bytes_ -= UsableSize(r.data);
-  std::free(r.data);
-  r.data = built;
-  block_bytes_ += UsableSize(built);
+  ReplaceBlock(r, BuildBlock(cells, BuildsInArena(r.data)));
 }
 
 void PoiTable::SetDataCells(int row, const std::u16string_view (&texts)[kDataColumnCount]) {
@@ -340,11 +389,7 @@ void PoiTable::SetDataCells(int row, const std::u16string_view (&texts)[kDataCol
   for (int c = 0; c < kDataColumnCount; ++c)
     cells[c] = CellSource{nullptr, false, texts[c].data(), std::min(texts[c].size(), kMaxUnits)};
   cells[kColDistance] = SourceOf(r.data, kColDistance);
-  std::uint8_t* built = BuildBlock(cells);
-  block_bytes_ -= UsableSize(r.data);
-  std::free(r.data);
-  r.data = built;
-  block_bytes_ += UsableSize(built);
+  ReplaceBlock(r, BuildBlock(cells, BuildsInArena(r.data)));
 }
 
 int PoiTable::InsertRow(int position) { return InsertRows(position, 1); }
@@ -369,8 +414,8 @@ void PoiTable::RemoveRow(int row) {
   MoveGap(static_cast<std::size_t>(row));
   Row& r = rows_[gap_end_];
   if (r.id_sel & kSelectedBit) --selected_count_;
-  block_bytes_ -= UsableSize(r.data);
-  std::free(r.data);
+  block_bytes_ -= HeldBytes(r.data);
+  FreeBlock(r.data);
   r.data = nullptr;
   ++gap_end_;
   if (focused_ == row) focused_ = -1;
@@ -381,7 +426,7 @@ RowCells PoiTable::ExtractRow(int row) {
   RowCells cells;
   if (row < 0 || row >= RowCount()) return cells;
   Row& r = At(row);
-  block_bytes_ -= UsableSize(r.data);
+  block_bytes_ -= HeldBytes(r.data);
   cells.data_ = r.data;
   r.data = nullptr;
   RemoveRow(row);
@@ -393,7 +438,7 @@ int PoiTable::InsertRow(int position, RowCells&& cells) {
   Row& r = At(row);
   r.data = cells.data_;
   cells.data_ = nullptr;
-  block_bytes_ += UsableSize(r.data);
+  block_bytes_ += HeldBytes(r.data);
   return row;
 }
 
@@ -407,8 +452,8 @@ void PoiTable::RemoveRows(const std::vector<int>& ascending_indexes) {
     if (k < ascending_indexes.size() && static_cast<std::size_t>(ascending_indexes[k]) == i) {
       while (k < ascending_indexes.size() && static_cast<std::size_t>(ascending_indexes[k]) == i) ++k;
       if (rows_[i].id_sel & kSelectedBit) --selected_count_;
-      block_bytes_ -= UsableSize(rows_[i].data);
-      std::free(rows_[i].data);
+      block_bytes_ -= HeldBytes(rows_[i].data);
+      FreeBlock(rows_[i].data);
       continue;
     }
     if (static_cast<int>(i) == focused_) new_focus = static_cast<int>(out);
@@ -430,7 +475,7 @@ void PoiTable::Reorder(const std::vector<int>& new_order) {
   const int rows = RowCount();
   if (static_cast<int>(new_order.size()) != rows) return;
   CloseGap();
-  std::vector<Row> moved(rows_.size(), Row{nullptr, 0, 0});
+  LargeVector<Row> moved(rows_.size(), Row{nullptr, 0, 0});
   int new_focus = -1;
   for (int i = 0; i < rows; ++i) {
     const int from = new_order[i];

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the open document, stored compactly: a million rows must fit in well
 // under 160 MiB. Each row keeps its five data cells and its distance text in one
-// heap block, one byte per character when every character is below U+0100 and two
+// block, one byte per character when every character is below U+0100 and two
 // bytes otherwise. This class applies no cell rules and records no undo: the row
 // operations (row_operations.h) do that on top of it.
 //
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/large_memory.h"
 #include "core/poi_types.h"
 
 namespace quill {
@@ -126,9 +127,10 @@ class PoiTable {
   void CloseGap();  // makes rows_[0, RowCount()) contiguous
   void GrowGap(std::size_t at_least);
   bool ResizeInPlace(Row& r, int column, std::u16string_view text);
+  void ReplaceBlock(Row& r, std::uint8_t* built);
 
   // rows_[gap_begin_, gap_end_) is free space; every other slot is a row.
-  std::vector<Row> rows_;
+  LargeVector<Row> rows_;
   std::size_t gap_begin_ = 0;
   std::size_t gap_end_ = 0;
   std::size_t block_bytes_ = 0;
