@@ -135,6 +135,12 @@ std::uint8_t* BuildBlock(const CellSource (&cells)[kColumnCount], bool in_arena)
   return d;
 }
 
+// The five data cells' sources from texts, each cut to the block's limit.
+void DataCellSources(const std::u16string_view (&texts)[kDataColumnCount], CellSource (&cells)[kColumnCount]) {
+  for (int c = 0; c < kDataColumnCount; ++c)
+    cells[c] = CellSource{nullptr, false, texts[c].data(), std::min(texts[c].size(), kMaxUnits)};
+}
+
 }  // namespace
 
 struct PoiTable::Row {
@@ -386,10 +392,17 @@ void PoiTable::SetDataCells(int row, const std::u16string_view (&texts)[kDataCol
   if (row < 0 || row >= RowCount()) return;
   Row& r = At(row);
   CellSource cells[kColumnCount];
-  for (int c = 0; c < kDataColumnCount; ++c)
-    cells[c] = CellSource{nullptr, false, texts[c].data(), std::min(texts[c].size(), kMaxUnits)};
+  DataCellSources(texts, cells);
   cells[kColDistance] = SourceOf(r.data, kColDistance);
   ReplaceBlock(r, BuildBlock(cells, BuildsInArena(r.data)));
+}
+
+RowCells PoiTable::BuildRowCells(const std::u16string_view (&texts)[kDataColumnCount]) {
+  CellSource cells[kColumnCount];
+  DataCellSources(texts, cells);
+  RowCells out;
+  out.data_ = BuildBlock(cells, true);
+  return out;
 }
 
 int PoiTable::InsertRow(int position) { return InsertRows(position, 1); }

@@ -75,6 +75,10 @@ class PoiTable {
   void SetCell(int row, int column, std::u16string_view text);
   // Stores the five data cells at once (one allocation).
   void SetDataCells(int row, const std::u16string_view (&cells)[kDataColumnCount]);
+  // The block a row holding these five data cells (and no distance text) would get,
+  // made without a table: a reader may build rows on another thread and insert them
+  // with InsertRow(position, RowCells&&).
+  static RowCells BuildRowCells(const std::u16string_view (&cells)[kDataColumnCount]);
 
   // Inserts an empty, unselected row; a position past the end appends. Returns its
   // index. Ids count up from 0 and wrap after 2^31 rows inserted in one table.

@@ -166,11 +166,15 @@ void SetPhoneCell(Document& doc, std::u16string_view text, int row) {
 }
 
 void PhoneCellText(const Document& doc, std::u16string_view text, std::u16string& out) {
+  PhoneCellText(doc.kind, text, out);
+}
+
+void PhoneCellText(DocumentKind kind, std::u16string_view text, std::u16string& out) {
   out.clear();
   if (text.empty()) return;
   std::u16string t(text);
   CleanText(t);
-  if (doc.kind == DocumentKind::Cameras) {
+  if (kind == DocumentKind::Cameras) {
     if (t.empty() || !std::all_of(t.begin(), t.end(), IsDigit)) return;
     long long n = 0;
     for (char16_t c : t) n = std::min<long long>(n * 10 + (c - u'0'), 1000);
@@ -193,7 +197,13 @@ void PhoneCellText(const Document& doc, std::u16string_view text, std::u16string
 }
 
 void SetCommentCell(Document& doc, std::u16string_view text, int row) {
-  std::u16string t(text.substr(0, kMaxCellChars[kColComment]));
+  std::u16string t;
+  CommentCellText(doc.kind, text, t);
+  SetPoiCell(doc, row, kColComment, t);
+}
+
+void CommentCellText(DocumentKind kind, std::u16string_view text, std::u16string& t) {
+  t.assign(text.substr(0, kMaxCellChars[kColComment]));
   if (!t.empty()) {
     for (char16_t& c : t)
       if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
@@ -204,9 +214,8 @@ void SetCommentCell(Document& doc, std::u16string_view text, int row) {
       if (t == text_of(i)) return true;
     return false;
   };
-  if (doc.kind == DocumentKind::Cameras && !one_of(CameraTypeText, kCameraTypeCount)) t.clear();
-  if (doc.kind == DocumentKind::Phonebook && !one_of(PhonebookTypeText, kPhonebookTypeCount)) t.clear();
-  SetPoiCell(doc, row, kColComment, t);
+  if (kind == DocumentKind::Cameras && !one_of(CameraTypeText, kCameraTypeCount)) t.clear();
+  if (kind == DocumentKind::Phonebook && !one_of(PhonebookTypeText, kPhonebookTypeCount)) t.clear();
 }
 
 int FindRowByName(const Document& doc, std::u16string_view name, int excepted) {

@@ -44,7 +44,11 @@ bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int 
 void SetPhoneCell(Document& doc, std::u16string_view text, int row);
 // The text SetPhoneCell stores for `text`, into `out`.
 void PhoneCellText(const Document& doc, std::u16string_view text, std::u16string& out);
+// The same for a document of that kind (touches no document: safe on any thread).
+void PhoneCellText(DocumentKind kind, std::u16string_view text, std::u16string& out);
 void SetCommentCell(Document& doc, std::u16string_view text, int row);
+// The text SetCommentCell stores for `text` in a document of that kind, into `out`.
+void CommentCellText(DocumentKind kind, std::u16string_view text, std::u16string& out);
 
 // First row other than `excepted` whose name is exactly `name`, or -1.
 int FindRowByName(const Document& doc, std::u16string_view name, int excepted = kNoRow);

@@ -1,9 +1,14 @@
 #include "formats/ov2_reader.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/row_operations.h"
@@ -265,15 +270,214 @@ struct SkipperBounds {
   }
 };
 
+bool IsWideName(std::span<const std::uint8_t> rec) { return rec.size() >= 15 && rec[13] == '>' && rec[14] == '>'; }
+
+// The name text of a simple record (at least 14 bytes) into `text`. Returns the
+// offset where its units stop, at the zero that ends it or at the limit.
+std::size_t DecodeSimpleName(std::span<const std::uint8_t> rec, std::u16string& text) {
+  const std::size_t area_end = rec.size() - 1;  // the name may take length - 14 bytes from 13
+  const bool wide = IsWideName(rec);
+  const std::size_t step = wide ? 2 : 1;
+  const std::size_t start = wide ? 15 : 13;
+  // Units up to the zero that ends the name, at most kMaxNameUnits of them.
+  std::size_t units = 0;
+  std::size_t pos = start;
+  while (units < kMaxNameUnits && pos < area_end && rec[pos] != 0) {
+    ++units;
+    pos += step;
+  }
+  text.resize(units);
+  for (std::size_t i = 0; i < units; ++i) {
+    text[i] = wide ? TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])))
+                   : static_cast<char16_t>(rec[start + i]);
+  }
+  return pos;
+}
+
+// The comment of a simple record: the UTF-16 text after the zero byte that ends the
+// name (searched from `pos`), empty when there is none.
+void DecodeSimpleComment(std::span<const std::uint8_t> rec, std::size_t pos, std::u16string& comment) {
+  comment.clear();
+  const std::size_t length = rec.size();
+  const std::size_t area_end = length - 1;
+  const std::size_t step = IsWideName(rec) ? 2 : 1;
+  std::size_t zero = pos;
+  while (zero < area_end && rec[zero] != 0) zero += step;
+  if (zero >= area_end) return;
+  const std::size_t comment_units = std::min((length - zero - 1) / 2, kMaxCommentUnits);
+  for (std::size_t i = 0; i < comment_units; ++i) {
+    const char16_t unit = static_cast<char16_t>(Le16(&rec[zero + 1 + 2 * i]));
+    if (unit == 0) break;
+    comment.push_back(unit);
+  }
+  if (comment.size() == kMaxCommentUnits) comment.resize(kMaxCommentUnits - 1);
+}
+
+// The length a record's header gives (at least 5 bytes remain at `p`).
+std::size_t RecordLength(const std::uint8_t* p) {
+  switch (p[0]) {
+    case kOv2Compressed: return p[1] + 8u;
+    case kOv2Compact: return p[1] + 11u;
+    case kOv2Camera: return kOv2CameraSize;
+    default: return Le32(p + 1);
+  }
+}
+
+std::size_t RecordAdvance(const std::uint8_t* p, std::size_t length) {
+  return p[0] == kOv2Skipper ? kOv2SkipperSize : length;
+}
+
+bool IsPlainType(std::uint8_t t) { return t == kOv2Deleted || t == kOv2Skipper || t == kOv2Simple || t == kOv2Mark; }
+
+// A deleted, skipper, simple or mark record the reader takes without a message.
+bool IsPlainRecord(std::uint8_t type, std::size_t length, std::size_t rest) {
+  if (length > rest) return false;
+  switch (type) {
+    case kOv2Deleted: return length >= 5;
+    case kOv2Skipper: return length >= kOv2SkipperSize;
+    case kOv2Simple: return length > 14;
+    case kOv2Mark: return length == kOv2MarkSize;
+    default: return false;
+  }
+}
+
+// What a first pass over the records finds.
+struct Ov2Layout {
+  std::size_t row_records = 0;  // records that may make a row
+  // The run of plain records from the start: where it ends, its simple records, and
+  // the offsets that cut it into chunks (the last one is plain_end).
+  std::size_t plain_end = 0;
+  std::size_t plain_simple = 0;
+  std::vector<std::size_t> chunk_starts;
+  // The run ends at a record of another type that may read without a message.
+  bool other_after = false;
+};
+
+// Rows of the plain run are made on two threads: this thread reads chunks from the
+// front as the sequential reader does, a worker prepares chunks from the back, and
+// once they meet this thread appends the worker's rows in file order. Everything
+// the document holds is changed on this thread only, in the same order as ever.
+class Ov2RowsAhead {
+ public:
+  static constexpr std::size_t kChunkRecords = 4096;
+
+  Ov2RowsAhead(std::span<const std::uint8_t> data, std::vector<std::size_t> chunk_starts,
+               const DisplaySettings& display, DocumentKind kind)
+      : data_(data),
+        starts_(std::move(chunk_starts)),
+        chunks_(starts_.size() - 1),
+        back_(chunks_.size()),
+        display_(display),
+        kind_(kind),
+        worker_([this](std::stop_token stop) { Work(stop); }) {}
+
+  // Before the record at `pos`: a chunk starting there is claimed for this thread,
+  // or its prepared rows are awaited.
+  void Enter(std::size_t pos) {
+    if (next_ >= starts_.size() || pos != starts_[next_]) return;
+    if (ahead_) std::vector<PreparedPoiRow>().swap(chunks_[current_].rows);
+    current_ = next_++;
+    taken_ = 0;
+    ahead_ = false;
+    if (current_ == chunks_.size()) return;  // past the run
+    std::unique_lock lock(mutex_);
+    if (current_ < back_) {
+      front_ = current_ + 1;
+      return;
+    }
+    ready_.wait(lock, [this] { return chunks_[current_].ready; });
+    if (chunks_[current_].failure) std::rethrow_exception(chunks_[current_].failure);
+    ahead_ = true;
+  }
+
+  // The next prepared row of the current chunk; nullptr while this thread reads.
+  PreparedPoiRow* Take() {
+    if (!ahead_) return nullptr;
+    std::vector<PreparedPoiRow>& rows = chunks_[current_].rows;
+    return taken_ < rows.size() ? &rows[taken_++] : nullptr;
+  }
+
+ private:
+  struct Chunk {
+    std::vector<PreparedPoiRow> rows;
+    bool ready = false;
+    std::exception_ptr failure;
+  };
+
+  void Work(std::stop_token stop) {
+    PoiRowPreparer preparer(display_, kind_);
+    std::u16string text, comment;
+    while (!stop.stop_requested()) {
+      std::size_t c;
+      {
+        std::lock_guard lock(mutex_);
+        if (back_ <= front_) return;
+        c = --back_;
+      }
+      Chunk& chunk = chunks_[c];
+      try {
+        Prepare(c, preparer, text, comment);
+      } catch (...) {
+        chunk.failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        chunk.ready = true;
+      }
+      ready_.notify_one();
+      if (chunk.failure) return;
+    }
+  }
+
+  void Prepare(std::size_t c, PoiRowPreparer& preparer, std::u16string& text, std::u16string& comment) {
+    std::vector<PreparedPoiRow>& rows = chunks_[c].rows;
+    rows.reserve(kChunkRecords);
+    for (std::size_t pos = starts_[c]; pos < starts_[c + 1];) {
+      const std::uint8_t* p = data_.data() + pos;
+      const std::size_t length = RecordLength(p);
+      if (p[0] == kOv2Simple) {
+        const std::span<const std::uint8_t> rec(p, length);
+        DecodeSimpleComment(rec, DecodeSimpleName(rec, text), comment);
+        rows.emplace_back();
+        preparer.Prepare(text, Le32s(p + 5), Le32s(p + 9), comment, rows.back());
+      }
+      pos += RecordAdvance(p, length);
+    }
+  }
+
+  std::span<const std::uint8_t> data_;
+  std::vector<std::size_t> starts_;
+  std::vector<Chunk> chunks_;
+  // Chunks below front_ are this thread's, from back_ on the worker's.
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::size_t front_ = 0;
+  std::size_t back_;
+  const DisplaySettings display_;
+  const DocumentKind kind_;
+  // This thread's place.
+  std::size_t next_ = 0;
+  std::size_t current_ = 0;
+  std::size_t taken_ = 0;
+  bool ahead_ = false;
+  std::jthread worker_;  // last: joined before the rest goes
+};
+
 class Ov2Reader {
  public:
   Ov2Reader(LoadContext& ctx, std::span<const std::uint8_t> data) : ctx_(ctx), doc_(ctx.doc), data_(data) {}
 
   int Run() {
-    doc_.table.Reserve(static_cast<std::size_t>(doc_.table.RowCount()) + CountRowRecords());
+    Ov2Layout layout = ScanLayout();
+    doc_.table.Reserve(static_cast<std::size_t>(doc_.table.RowCount()) + layout.row_records);
+    if (UseSplit(layout)) {
+      ahead_ = std::make_unique<Ov2RowsAhead>(data_, std::move(layout.chunk_starts), doc_.display, doc_.kind);
+      ctx_.rows_made_ahead = true;
+    }
     const std::size_t size = data_.size();
     std::size_t pos = 0;
     while (pos < size) {
+      if (ahead_) ahead_->Enter(pos);
       const std::size_t rest = size - pos;
       const std::uint8_t* p = data_.data() + pos;
       const std::uint8_t type = p[0];
@@ -283,34 +487,50 @@ class Ov2Reader {
       if (length > rest) return kMsgDamagedContent;
       if (!IsKnownType(type)) return kMsgUnknownContent;
       if (int err = ReadRecord(std::span<const std::uint8_t>(p, length))) return err;
-      pos += type == kOv2Skipper ? kOv2SkipperSize : length;
+      pos += RecordAdvance(p, length);
       ctx_.ReportProgress(size, pos);
     }
     return 0;
   }
 
  private:
-  // The length a record's header gives (at least 5 bytes remain at `p`).
-  static std::size_t RecordLength(const std::uint8_t* p) {
-    switch (p[0]) {
-      case kOv2Compressed: return p[1] + 8u;
-      case kOv2Compact: return p[1] + 11u;
-      case kOv2Camera: return kOv2CameraSize;
-      default: return Le32(p + 1);
-    }
-  }
-
-  // The records that may make a row, counted ahead so the table grows only once.
-  std::size_t CountRowRecords() const {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos + 5 <= data_.size();) {
+  // The records that may make a row are counted ahead so the table grows only once.
+  Ov2Layout ScanLayout() const {
+    Ov2Layout out;
+    const std::size_t size = data_.size();
+    bool plain = true;
+    std::size_t plain_records = 0;
+    std::size_t pos = 0;
+    while (pos + 5 <= size) {
       const std::uint8_t* p = data_.data() + pos;
       const std::size_t length = RecordLength(p);
-      if (length < 5 || length > data_.size() - pos) break;
-      if (IsPoiType(p[0]) || p[0] == kOv2Camera) ++count;
-      pos += p[0] == kOv2Skipper ? kOv2SkipperSize : length;
+      if (plain && IsPlainRecord(p[0], length, size - pos)) {
+        if (plain_records++ % Ov2RowsAhead::kChunkRecords == 0) out.chunk_starts.push_back(pos);
+        if (p[0] == kOv2Simple) ++out.plain_simple;
+      } else if (plain) {
+        plain = false;
+        out.plain_end = pos;
+        // Any other deleted, skipper, simple or mark record, and any unknown type,
+        // stops the reader with a message right there.
+        out.other_after = IsKnownType(p[0]) && !IsPlainType(p[0]);
+      }
+      if (length < 5 || length > size - pos) break;
+      if (IsPoiType(p[0]) || p[0] == kOv2Camera) ++out.row_records;
+      pos += RecordAdvance(p, length);
     }
-    return count;
+    if (plain) out.plain_end = pos;  // the end, or a tail too short for a header
+    out.chunk_starts.push_back(out.plain_end);
+    return out;
+  }
+
+  // Rows are made on two threads only where that gives exactly the rows, cells,
+  // messages and notifications of one: an open whose rows need no duplicate check,
+  // in a run of plain records (long enough to pay for a thread) that ends at the end
+  // of the file or at a record that stops the reader.
+  bool UseSplit(const Ov2Layout& layout) const {
+    return !ctx_.importing() && doc_.journal.state() == JournalState::Replaying && !doc_.display.check_name &&
+           doc_.kind != DocumentKind::Cameras && !doc_.compact_records && !layout.other_after &&
+           layout.plain_simple >= std::max<std::size_t>(ctx_.split_open_min_rows, 1);
   }
 
   int ReadRecord(std::span<const std::uint8_t> rec) {
@@ -326,6 +546,10 @@ class Ov2Reader {
         return 0;
       case kOv2Simple:
         if (length <= 14) return kMsgDamagedContent;
+        if (PreparedPoiRow* prepared = ahead_ ? ahead_->Take() : nullptr) {
+          AppendPreparedPoiRow(doc_, *prepared);
+          return 0;
+        }
         ReadSimple(rec);
         return 0;
       case kOv2Scrambled:
@@ -356,49 +580,15 @@ class Ov2Reader {
     }
   }
 
-  static bool IsWideName(std::span<const std::uint8_t> rec) {
-    return rec.size() >= 15 && rec[13] == '>' && rec[14] == '>';
-  }
-
   // A simple record: the span is exactly the record (length >= 14).
   void ReadSimple(std::span<const std::uint8_t> rec) {
-    const std::size_t length = rec.size();
-    if (length < 14) return;
-    const std::size_t area_end = length - 1;  // the name may take length - 14 bytes from 13
-    const bool wide = IsWideName(rec);
-    std::u16string& text = text_;
-    const std::size_t step = wide ? 2 : 1;
-    const std::size_t start = wide ? 15 : 13;
-    // Units up to the zero that ends the name, at most kMaxNameUnits of them.
-    std::size_t units = 0;
-    std::size_t pos = start;
-    while (units < kMaxNameUnits && pos < area_end && rec[pos] != 0) {
-      ++units;
-      pos += step;
-    }
-    text.resize(units);
-    for (std::size_t i = 0; i < units; ++i) {
-      text[i] = wide ? TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])))
-                     : static_cast<char16_t>(rec[start + i]);
-    }
-    const int row = AppendReaderPoiRow(ctx_, text, Le32s(&rec[5]), Le32s(&rec[9]));
+    if (rec.size() < 14) return;
+    const std::size_t name_end = DecodeSimpleName(rec, text_);
+    const int row = AppendReaderPoiRow(ctx_, text_, Le32s(&rec[5]), Le32s(&rec[9]));
     if (row < 0) return;
     if (doc_.compact_records) return;
-
-    // The comment follows the zero byte that ends the name.
-    std::size_t zero = pos;
-    while (zero < area_end && rec[zero] != 0) zero += step;
-    if (zero >= area_end) return;
-    const std::size_t comment_units = std::min((length - zero - 1) / 2, kMaxCommentUnits);
-    std::u16string comment;
-    comment.reserve(comment_units);
-    for (std::size_t i = 0; i < comment_units; ++i) {
-      const char16_t unit = static_cast<char16_t>(Le16(&rec[zero + 1 + 2 * i]));
-      if (unit == 0) break;
-      comment.push_back(unit);
-    }
-    if (comment.size() == kMaxCommentUnits) comment.resize(kMaxCommentUnits - 1);
-    if (!comment.empty()) SetCommentCell(doc_, comment, row);
+    DecodeSimpleComment(rec, name_end, comment_);
+    if (!comment_.empty()) SetCommentCell(doc_, comment_, row);
   }
 
   // An extended record is read as a simple record that ends after the name's zero
@@ -501,7 +691,9 @@ class Ov2Reader {
   std::span<const std::uint8_t> data_;
   SkipperBounds bounds_;
   std::vector<std::uint8_t> scratch_;
-  std::u16string text_;  // the record's text, reused
+  std::u16string text_;     // the record's text, reused
+  std::u16string comment_;  // and its comment
+  std::unique_ptr<Ov2RowsAhead> ahead_;  // rows of the plain run made on a second thread
 };
 
 }  // namespace

@@ -93,6 +93,33 @@ void MakeCoordinateCellText(const DisplaySettings& display, Axis axis, std::int6
   out.set = out.other.has_value();
 }
 
+// The cells of a POI record whose name was accepted, as an open stores them; the
+// views point into `phone_buffer` and into this struct.
+struct ReaderPoiCells {
+  std::u16string_view cells[kDataColumnCount];
+  bool has_phone = false;
+  CoordinateCellText lng, lat;
+};
+void MakeReaderPoiCells(const DisplaySettings& display, DocumentKind kind, std::u16string_view name,
+                        std::u16string_view phone, std::int64_t lng_e5, std::int64_t lat_e5,
+                        std::u16string& phone_buffer, ReaderPoiCells& out) {
+  out.has_phone = !phone.empty();
+  if (out.has_phone) PhoneCellText(kind, phone, phone_buffer);
+  MakeCoordinateCellText(display, Axis::Lng, lng_e5, out.lng);
+  MakeCoordinateCellText(display, Axis::Lat, lat_e5, out.lat);
+  out.cells[kColName] = name;
+  if (out.has_phone) out.cells[kColPhone] = phone_buffer;
+  out.cells[kColLng] = out.lng.view();
+  out.cells[kColLat] = out.lat.view();
+}
+
+// The observer hears of each cell as if it had been set after the insert.
+void NotifyReaderPoiCells(Document& doc, int row, bool phone, bool lng, bool lat) {
+  if (phone) NotifyCellChanged(doc, row, kColPhone, true);
+  if (lng) NotifyCellChanged(doc, row, kColLng, true);
+  if (lat) NotifyCellChanged(doc, row, kColLat, true);
+}
+
 // Name cleaning and the duplicate check: whether the record makes a row.
 bool AcceptReaderName(LoadContext& ctx, std::u16string& name) {
   if (CleanName(name) == 0) return false;
@@ -133,20 +160,39 @@ int AppendReaderPoiRow(LoadContext& ctx, std::u16string_view text, std::int64_t 
   const NameAndPhone parts = SplitNameAndPhone(text);
   ctx.name_buffer.assign(parts.name);
   if (!AcceptReaderName(ctx, ctx.name_buffer)) return -1;
-  const bool has_phone = !parts.phone.empty();
-  if (has_phone) PhoneCellText(doc, parts.phone, ctx.phone_buffer);
-  CoordinateCellText lng, lat;
-  MakeCoordinateCellText(doc.display, Axis::Lng, lng_e5, lng);
-  MakeCoordinateCellText(doc.display, Axis::Lat, lat_e5, lat);
-  std::u16string_view cells[kDataColumnCount] = {ctx.name_buffer};
-  if (has_phone) cells[kColPhone] = ctx.phone_buffer;
-  cells[kColLng] = lng.view();
-  cells[kColLat] = lat.view();
-  const int row = InsertPoiRowWithCells(doc, kAppendRow, cells, ctx.importing());
-  // The observer hears of each cell as if it had been set after the insert.
-  if (has_phone) NotifyCellChanged(doc, row, kColPhone, true);
-  if (lng.set) NotifyCellChanged(doc, row, kColLng, true);
-  if (lat.set) NotifyCellChanged(doc, row, kColLat, true);
+  ReaderPoiCells made;
+  MakeReaderPoiCells(doc.display, doc.kind, ctx.name_buffer, parts.phone, lng_e5, lat_e5, ctx.phone_buffer, made);
+  const int row = InsertPoiRowWithCells(doc, kAppendRow, made.cells, ctx.importing());
+  NotifyReaderPoiCells(doc, row, made.has_phone, made.lng.set, made.lat.set);
+  return row;
+}
+
+void PoiRowPreparer::Prepare(std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5,
+                             std::u16string_view comment, PreparedPoiRow& out) {
+  const NameAndPhone parts = SplitNameAndPhone(text);
+  name_.assign(parts.name);
+  out.made = CleanName(name_) != 0;
+  if (!out.made) return;
+  ReaderPoiCells made;
+  MakeReaderPoiCells(display_, kind_, name_, parts.phone, lng_e5, lat_e5, phone_, made);
+  out.comment = !comment.empty();
+  if (out.comment) {
+    CommentCellText(kind_, comment, comment_);
+    made.cells[kColComment] = comment_;
+  }
+  for (int c = 0; c < kDataColumnCount; ++c) made.cells[c] = made.cells[c].substr(0, kMaxCellChars[c]);
+  out.cells = PoiTable::BuildRowCells(made.cells);
+  out.phone = made.has_phone;
+  out.lng = made.lng.set;
+  out.lat = made.lat.set;
+}
+
+int AppendPreparedPoiRow(Document& doc, PreparedPoiRow& prepared) {
+  if (!prepared.made) return -1;
+  const int row = doc.table.InsertRow(kAppendRow, std::move(prepared.cells));
+  doc.notify().RowInserted(row);
+  NotifyReaderPoiCells(doc, row, prepared.phone, prepared.lng, prepared.lat);
+  if (prepared.comment) NotifyCellChanged(doc, row, kColComment, true);
   return row;
 }
 

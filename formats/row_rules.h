@@ -21,6 +21,10 @@ struct LoadContext {
   LoadMode mode;                              // Open or Import
   Progress* progress = nullptr;               // told after every record
   DuplicateCheckState* duplicates = nullptr;  // the load's answers; own_duplicates when null
+  // An open of at least this many row records may make rows on a second thread;
+  // rows_made_ahead tells whether it did.
+  std::size_t split_open_min_rows = 20000;
+  bool rows_made_ahead = false;
 
   bool importing() const { return mode == LoadMode::Import; }
   DuplicateCheckState& duplicate_state() { return duplicates ? *duplicates : own_duplicates; }
@@ -51,6 +55,36 @@ int AppendReaderRowWithPhone(LoadContext& ctx, std::u16string_view text);
 // AppendReaderRowWithPhone, then SetCoordinateCellE5 for both axes. While the
 // journal is Replaying (an open) the row's cells are stored in one step.
 int AppendReaderPoiRow(LoadContext& ctx, std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5);
+
+// A POI row of an open made ahead of its insert: its cells, and which of them the
+// observer hears of once the row is in the table.
+struct PreparedPoiRow {
+  RowCells cells;
+  bool made = false;  // false: the name cleaned away and the record gives no row
+  bool phone = false;
+  bool lng = false;
+  bool lat = false;
+  bool comment = false;
+};
+
+// Makes the row that AppendReaderPoiRow, then SetCommentCell for a non-empty
+// `comment`, give during an open with Check Name off. It reads no document, only the
+// settings and kind it was made with, so it may run on a thread of its own.
+class PoiRowPreparer {
+ public:
+  PoiRowPreparer(const DisplaySettings& display, DocumentKind kind) : display_(display), kind_(kind) {}
+  void Prepare(std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5, std::u16string_view comment,
+               PreparedPoiRow& out);
+
+ private:
+  DisplaySettings display_;
+  DocumentKind kind_;
+  std::u16string name_, phone_, comment_;
+};
+
+// Appends a prepared row (journal Replaying) and tells the observer what those calls
+// would have told it. Returns the row, or -1 when the record made none.
+int AppendPreparedPoiRow(Document& doc, PreparedPoiRow& row);
 
 // A coordinate stored in 1e-5 degree: within range it becomes the cell's text in the
 // current display form; out of range (such as the empty-cell marker) the cell stays
