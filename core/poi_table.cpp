@@ -40,9 +40,12 @@ struct CellSource {
   }
   bool AnyWide() const {
     if (text) {
-      for (std::size_t i = 0; i < length; ++i)
-        if (text[i] >= 0x100) return true;
-      return false;
+      // No early exit: the whole text is usually narrow and this loop vectorises.
+      const char16_t* t = text;
+      const std::size_t n = length;
+      char16_t all = 0;
+      for (std::size_t i = 0; i < n; ++i) all |= t[i];
+      return all >= 0x100;
     }
     if (!bytes_wide) return false;
     for (std::size_t i = 0; i < length; ++i)
@@ -121,7 +124,11 @@ std::uint8_t* BuildBlock(const CellSource (&cells)[kColumnCount], bool in_arena)
     } else if (c.text && wide) {
       std::memcpy(out, c.text, c.length * 2);
     } else if (c.text) {
-      for (std::size_t i = 0; i < c.length; ++i) out[i] = static_cast<std::uint8_t>(c.text[i]);
+      // Locals: stores through `out` could otherwise change `c` as far as the
+      // compiler knows, which keeps it from vectorising.
+      const char16_t* t = c.text;
+      const std::size_t n = c.length;
+      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(t[i]);
     } else if (wide) {
       for (std::size_t i = 0; i < c.length; ++i) {
         char16_t u = c.Unit(i);
