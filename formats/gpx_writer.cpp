@@ -23,7 +23,7 @@ std::u16string GpxLongitude(std::u16string text) {
 
 int WriteGpx(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress) {
   if (!WriteUtf8(out, LoadText(14456))) return 14221;
-  const std::vector<int> rows = RowsToWrite(doc, mode);
+  const auto rows = RowsToWrite(doc, mode);
   std::size_t done = 0;
   for (int row : rows) {
     ++done;

@@ -11,7 +11,7 @@ int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* prog
   if (placemarks != nullptr) *placemarks = 0;
   if (!WriteUtf8(out, LoadText(14285))) return 14221;
   // The hand-off writes the selection, as an export does.
-  const std::vector<int> rows = RowsToWrite(doc, mode);
+  const auto rows = RowsToWrite(doc, mode);
   std::size_t done = 0;
   for (int row : rows) {
     ++done;

@@ -486,7 +486,7 @@ class Ov2Writer {
     const std::int64_t width = gx1 - gx0 + 1, height = gy1 - gy0 + 1;
     const bool small_area = width <= (std::int64_t{1} << 24) && height <= (std::int64_t{1} << 24) &&
                             width * height <= std::max<std::int64_t>(std::int64_t{1} << 21, 4 * static_cast<std::int64_t>(n));
-    std::vector<std::int32_t> grid(small_area ? static_cast<std::size_t>(width * height) : 0, -1);
+    LargeVector<std::int32_t> grid(small_area ? static_cast<std::size_t>(width * height) : 0, -1);
     IndexMap cell_at(small_area ? 0 : n / 2 + 16);
     for (std::size_t i = 0; i < n; ++i) {
       const std::int64_t gx = FloorDiv(xs[i], kCellSize), gy = FloorDiv(ys[i], kCellSize);
@@ -523,7 +523,7 @@ class Ov2Writer {
     }
     cell_rows_.resize(n);
     {
-      std::vector<std::uint32_t> fill(cells_.size());
+      LargeVector<std::uint32_t> fill(cells_.size());
       for (std::size_t c = 0; c < cells_.size(); ++c) fill[c] = cells_[c].first;
       for (std::size_t i = 0; i < n; ++i) cell_rows_[fill[static_cast<std::size_t>(row_cell[i])]++] = static_cast<std::uint32_t>(i);
     }
@@ -611,7 +611,7 @@ class Ov2Writer {
 
   // Cells inside the world have boxes within one unit of their own square, so two
   // cells whose rectangles overlap are at most five squares apart.
-  void FormGroupsOnGrid(const std::vector<std::int32_t>& grid, std::int64_t gx0, std::int64_t gy0, std::int64_t width,
+  void FormGroupsOnGrid(const LargeVector<std::int32_t>& grid, std::int64_t gx0, std::int64_t gy0, std::int64_t width,
                         std::int64_t height) {
     constexpr std::int64_t kReach = (2 * kGroupMargin + kCellSize) / kCellSize;  // 5
     std::vector<std::int32_t> joining;
@@ -744,13 +744,13 @@ class Ov2Writer {
   OutputFile& out_;
   const Ov2WriteOptions& options_;
   RecordEncoder encode_;
-  std::vector<int> rows_;
+  LargeVector<int> rows_;
   // Of each row to write, in table order: its coordinates, and where its record is.
   LargeVector<std::int32_t> xs_, ys_;
   LargeVector<const std::uint8_t*> record_at_;
   LargeVector<std::uint32_t> record_size_;
   std::atomic<std::size_t> encoded_elsewhere_{0};  // rows the second thread has done
-  std::vector<Cell> cells_;
+  LargeVector<Cell> cells_;
   std::vector<Group> groups_;
   LargeVector<std::uint32_t> cell_rows_;
 };

@@ -257,13 +257,15 @@ int AppendCameraRow(LoadContext& ctx, std::int64_t lng_e5, std::int64_t lat_e5, 
   return row;
 }
 
-std::vector<int> RowsToWrite(const Document& doc, LoadMode mode) {
-  if (mode == LoadMode::Export) return doc.table.SelectedRows();
+LargeVector<int> RowsToWrite(const Document& doc, LoadMode mode) {
+  if (mode == LoadMode::Export) {
+    const std::vector<int> selected = doc.table.SelectedRows();
+    return LargeVector<int>(selected.begin(), selected.end());
+  }
   const int count = doc.table.RowCount();
   const int first = doc.base_is_temporary && count > 0 ? 1 : 0;
-  std::vector<int> rows;
-  rows.reserve(static_cast<std::size_t>(count - first));
-  for (int row = first; row < count; ++row) rows.push_back(row);
+  LargeVector<int> rows(static_cast<std::size_t>(count - first));
+  for (int row = first; row < count; ++row) rows[static_cast<std::size_t>(row - first)] = row;
   return rows;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/large_memory.h"
 #include "core/progress.h"
 #include "formats/duplicate_check.h"
 
@@ -114,6 +115,6 @@ int AppendCameraRow(LoadContext& ctx, std::int64_t lng_e5, std::int64_t lat_e5, 
 
 // The rows a writer writes, in table order: on save every row except a temporary
 // base-point row 0; on export the selected rows.
-std::vector<int> RowsToWrite(const Document& doc, LoadMode mode);
+LargeVector<int> RowsToWrite(const Document& doc, LoadMode mode);
 
 }  // namespace quill

@@ -72,7 +72,7 @@ int WriteLines(const Document& doc, LoadMode mode, OutputFile& out, int file_typ
                Progress* progress, LineFn make_line) {
   const TextEncoding encoding = EncodingOf(file_type_index);
   if (!WriteBom(out, encoding)) return 14221;
-  const std::vector<int> rows = RowsToWrite(doc, mode);
+  const auto rows = RowsToWrite(doc, mode);
   std::size_t done = 0;
   for (int row : rows) {
     const std::string bytes = Encode(make_line(row), encoding);
