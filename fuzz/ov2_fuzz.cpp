@@ -24,8 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.display.check_name = flags & 4;
   doc.journal.SetState(JournalState::Replaying);
   LoadContext ctx(doc, (flags & 8) ? LoadMode::Import : LoadMode::Open);
-  ReadOv2(ctx, file);
+  // Even a small file may take the two-thread open; it must read as one thread does.
+  if (flags & 64) ctx.split_open_min_rows = 1;
+  const int verdict = ReadOv2(ctx, file);
   doc.journal.SetState(JournalState::NewStep);
+  if (flags & 64) {
+    Document single;
+    single.display = doc.display;
+    single.journal.SetState(JournalState::Replaying);
+    LoadContext one_thread(single, ctx.mode);
+    one_thread.split_open_min_rows = static_cast<std::size_t>(-1);
+    if (ReadOv2(one_thread, file) != verdict || single.table.RowCount() != doc.table.RowCount()) std::abort();
+    for (int row = 0; row < doc.table.RowCount(); ++row)
+      for (int column = 0; column < kColumnCount; ++column)
+        if (single.table.GetCell(row, column) != doc.table.GetCell(row, column)) std::abort();
+    if (single.kind != doc.kind || single.compact_records != doc.compact_records ||
+        single.mark_record != doc.mark_record)
+      std::abort();
+  }
 
   MemoryOutputFile out;
   Ov2WriteOptions options;
