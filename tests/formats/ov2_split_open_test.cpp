@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "core/progress.h"
-#include "core/string_ids.h"
 #include "formats/tomtom_code.h"
 #include "ov2_test_support.h"
 
@@ -42,7 +41,7 @@ class Recorder : public TableObserver, public StatusSink {
 
 enum class Ending { None, DamagedRecord, UnknownType, ShortTail, CameraRecord, CompressedRecord };
 
-// Twelve thousand records (three chunks and more) of every kind the split reads:
+// Twelve thousand records (several pieces of work per thread) of every kind the split reads:
 // names with control, Latin-1 and device-coded wide characters, names that clean
 // away, phones, comments (some cut), deleted and skipper records, coordinates out of
 // range; then the ending, with a few more rows after it.
