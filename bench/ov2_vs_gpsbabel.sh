@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 count="${1:-1000000}"
 order="${2:-towns}"
 build="${QUILL_RELEASE_BUILD:-$root/build-release}"
-runs="${QUILL_BENCH_RUNS:-3}"
+runs="${QUILL_BENCH_RUNS:-5}"
 
 command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed (scripts/setup)"; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (package time)"; exit 1; }
@@ -53,42 +53,45 @@ perl -e '
   print @records;
 ' "$count" "$order" > "$work/in.ov2"
 
-# Best wall and CPU time and the largest peak memory of each program over several
-# runs. The runs alternate, so a busy moment of the machine hits both alike.
-best() {  # best(file, wall, cpu, rss): keeps the best times and the largest peak in `file`
-  local file=$1 wall=$2 cpu=$3 rss=$4
-  if [ -s "$file" ]; then
-    read -r bw bc bp < "$file"
-    awk -v a="$wall" -v b="$bw" 'BEGIN { exit !(a < b) }' && bw=$wall
-    awk -v a="$cpu" -v b="$bc" 'BEGIN { exit !(a < b) }' && bc=$cpu
-    [ "$rss" -gt "$bp" ] && bp=$rss
-    echo "$bw $bc $bp" > "$file"
-  else
-    echo "$wall $cpu $rss" > "$file"
-  fi
-}
-run() {  # run(result file, command...)
-  local file=$1
+# Each program runs once to warm up and then QUILL_BENCH_RUNS times in a row, as
+# benchmark tools do; QUILL_BENCH_ALTERNATE=1 alternates the two instead, so each
+# run starts with memory and caches the other program just left behind.
+run() {  # run(log, command...): appends "wall cpu peak" of one run to `log`
+  local log=$1
   shift
+  # The previous run's output still being written back would take a core from this one.
+  sync
   /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
   read -r wall user sys rss < "$work/time"
-  best "$file" "$wall" "$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')" "$rss"
+  echo "$wall $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }') $rss" >> "$log"
 }
-for _ in $(seq "$runs"); do
-  run "$work/quill" "$cli" convert --optimise "$work/in.ov2" "$work/quill.ov2"
-  run "$work/gpsbabel" gpsbabel -i tomtom -f "$work/in.ov2" -o tomtom -F "$work/gpsbabel.ov2"
-done
-read -r q_wall q_cpu q_rss < "$work/quill"
-read -r g_wall g_cpu g_rss < "$work/gpsbabel"
+quill_run() { run "$1" "$cli" convert --optimise "$work/in.ov2" "$work/quill.ov2"; }
+babel_run() { run "$1" gpsbabel -i tomtom -f "$work/in.ov2" -o tomtom -F "$work/gpsbabel.ov2"; }
+if [ "${QUILL_BENCH_ALTERNATE:-0}" = 1 ]; then
+  for _ in $(seq "$runs"); do quill_run "$work/quill"; babel_run "$work/gpsbabel"; done
+else
+  quill_run "$work/warm"
+  for _ in $(seq "$runs"); do quill_run "$work/quill"; done
+  babel_run "$work/warm"
+  for _ in $(seq "$runs"); do babel_run "$work/gpsbabel"; done
+fi
+# best(log, column) and median(log, column) of the runs; peak(log) is the largest.
+best() { sort -n -k"$2" "$1" | head -1 | awk -v c="$2" '{ print $c }'; }
+median() { sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'; }
+peak() { sort -n -k3 "$1" | tail -1 | awk '{ print $3 }'; }
+q_wall=$(best "$work/quill" 1); q_cpu=$(best "$work/quill" 2); q_rss=$(peak "$work/quill")
+g_wall=$(best "$work/gpsbabel" 1); g_cpu=$(best "$work/gpsbabel" 2); g_rss=$(peak "$work/gpsbabel")
+q_mwall=$(median "$work/quill" 1); g_mwall=$(median "$work/gpsbabel" 1)
 
 rows=$("$cli" info "$work/quill.ov2" | sed -n 's/^rows: //p')
 [ "$rows" = "$count" ] || { echo "quillmap wrote $rows rows instead of $count"; exit 1; }
 
-printf '%-10s %10s %10s %12s\n' "" "wall s" "cpu s" "peak KiB"
-printf '%-10s %10s %10s %12s\n' quillmap "$q_wall" "$q_cpu" "$q_rss"
-printf '%-10s %10s %10s %12s\n' gpsbabel "$g_wall" "$g_cpu" "$g_rss"
-echo "POIs: $count, order: $order, file: $(stat -c %s "$work/in.ov2") bytes, best of $runs runs"
+printf '%-10s %10s %10s %14s %12s\n' "" "wall s" "cpu s" "median wall s" "peak KiB"
+printf '%-10s %10s %10s %14s %12s\n' quillmap "$q_wall" "$q_cpu" "$q_mwall" "$q_rss"
+printf '%-10s %10s %10s %14s %12s\n' gpsbabel "$g_wall" "$g_cpu" "$g_mwall" "$g_rss"
+echo "POIs: $count, order: $order, file: $(stat -c %s "$work/in.ov2") bytes, best of $runs runs$([ "${QUILL_BENCH_ALTERNATE:-0}" = 1 ] && echo ", alternating")"
 ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf f, (b > 0 ? a / b : 0) }'; }
 echo "time ratio (gpsbabel / quillmap, wall): $(ratio "$g_wall" "$q_wall" "%.1fx")"
 echo "time ratio (gpsbabel / quillmap, cpu):  $(ratio "$g_cpu" "$q_cpu" "%.1fx")"
+echo "time ratio (gpsbabel / quillmap, median wall): $(ratio "$g_mwall" "$q_mwall" "%.1fx")"
 echo "peak memory ratio (quillmap / gpsbabel): $(ratio "$q_rss" "$g_rss" "%.2f")"
