@@ -65,8 +65,16 @@ bool FileReplacement::Start() {
 bool FileReplacement::Flush() {
   if (buffer_.empty()) return true;
   const bool ok = WriteAll(fd_, buffer_.data(), buffer_.size());
+  Written(buffer_.size());
   buffer_.clear();
   return ok;
+}
+
+void FileReplacement::Written(std::size_t size) {
+  // Start putting what is written on disk now, so the flush at the commit finds
+  // little left to do instead of waiting for the whole file.
+  ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+  written_ += size;
 }
 
 bool FileReplacement::Write(const void* data, std::size_t size) {
@@ -80,6 +88,7 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
   }
   // A big piece goes straight to the system after what was gathered before it.
   if (!Flush() || !WriteAll(fd_, bytes, size)) return !(failed_ = true);
+  Written(size);
   return true;
 }
 

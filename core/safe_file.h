@@ -28,12 +28,14 @@ class FileReplacement {
  private:
   bool Start();
   bool Flush();
+  void Written(std::size_t size);
   void Abandon();
 
   std::filesystem::path target_;
   std::string temp_;
   int fd_ = -1;
   bool failed_ = false;
+  std::size_t written_ = 0;  // bytes handed to the system so far
   std::string buffer_;  // bytes not yet handed to the system
 };
 
