@@ -30,6 +30,7 @@ constexpr std::size_t kMaxNameChars = 255;
 constexpr std::size_t kMaxPhoneChars = 18;
 constexpr std::size_t kMaxCommentChars = 255;
 constexpr std::size_t kMaxCompactChars = 126;
+constexpr std::uint32_t kPrefetchRows = 8;  // how far ahead records are fetched when copied out
 
 void SetLe32(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
@@ -385,10 +386,10 @@ class Ov2Writer {
       const std::int32_t x = CoordinateCellE5(doc_, row, Axis::Lng), y = CoordinateCellE5(doc_, row, Axis::Lat);
       xs_[i] = x;
       ys_[i] = y;
-      record_at_[i] = part.bytes + part.used;
+      records_[i].at = part.bytes + part.used;
       const std::size_t length = encode_(doc_, row, x, y, part.bytes + part.used);
       part.used += length;
-      record_size_[i] = static_cast<std::uint32_t>(length);
+      records_[i].size = static_cast<std::uint32_t>(length);
       part.inside_world = part.inside_world && x >= -kMaxLngE5 && x <= kMaxLngE5 && y >= -kMaxLatE5 && y <= kMaxLatE5;
       const std::int64_t gx = FloorDiv(x, kCellSize), gy = FloorDiv(y, kCellSize);
       part.gx0 = std::min(part.gx0, gx);
@@ -409,8 +410,7 @@ class Ov2Writer {
     const std::size_t n = rows_.size();
     xs_.resize(n);
     ys_.resize(n);
-    record_size_.resize(n);
-    record_at_.resize(n);
+    records_.resize(n);
     const bool split = n >= options_.split_from_rows && std::thread::hardware_concurrency() > 1;
     const std::size_t middle = split ? n / 2 : n;
     parts = std::vector<EncodedRows>(split ? 2 : 1);
@@ -471,7 +471,6 @@ class Ov2Writer {
     }
     const LargeVector<std::int32_t>& xs = xs_;
     const LargeVector<std::int32_t>& ys = ys_;
-    const LargeVector<std::uint32_t>& record_size = record_size_;
     LargeVector<std::int32_t> row_cell(n);
     // A row without both coordinates has no place: the file gets the plain layout.
     if (!every_coordinate) {
@@ -507,7 +506,7 @@ class Ov2Writer {
       Cell& cell = cells_[static_cast<std::size_t>(c)];
       cell.box.Grow(xs[i], ys[i]);
       ++cell.count;
-      cell.bytes += record_size[i];
+      cell.bytes += records_[i].size;
       row_cell[i] = c;
     }
     // Each cell's rows, in table order, side by side in one array.
@@ -596,15 +595,24 @@ class Ov2Writer {
     // run goes out in one piece.
     const std::uint8_t* run = nullptr;
     std::size_t run_length = 0;
-    for (std::uint32_t e = cell.first; e < cell.first + cell.count; ++e) {
-      const std::uint32_t i = cell_rows_[e];
-      if (run && record_at_[i] == run + run_length) {
-        run_length += record_size_[i];
+    const std::uint32_t end = cell.first + cell.count;
+    for (std::uint32_t e = cell.first; e < end; ++e) {
+      // Rows of a cell may lie anywhere in a file that is not sorted by place: ask
+      // for the records a few rows ahead while this one is copied.
+      if (e + kPrefetchRows < end) {
+        const Record& ahead = records_[cell_rows_[e + kPrefetchRows]];
+        __builtin_prefetch(ahead.at);
+        __builtin_prefetch(ahead.at + ahead.size - 1);
+      }
+      if (e + 2 * kPrefetchRows < end) __builtin_prefetch(&records_[cell_rows_[e + 2 * kPrefetchRows]]);
+      const Record& record = records_[cell_rows_[e]];
+      if (run && record.at == run + run_length) {
+        run_length += record.size;
         continue;
       }
       if (run && !out_.Write(run, run_length)) return false;
-      run = record_at_[i];
-      run_length = record_size_[i];
+      run = record.at;
+      run_length = record.size;
     }
     return !run || out_.Write(run, run_length);
   }
@@ -747,8 +755,11 @@ class Ov2Writer {
   LargeVector<int> rows_;
   // Of each row to write, in table order: its coordinates, and where its record is.
   LargeVector<std::int32_t> xs_, ys_;
-  LargeVector<const std::uint8_t*> record_at_;
-  LargeVector<std::uint32_t> record_size_;
+  struct Record {
+    const std::uint8_t* at;
+    std::uint32_t size;
+  };
+  LargeVector<Record> records_;
   std::atomic<std::size_t> encoded_elsewhere_{0};  // rows the second thread has done
   LargeVector<Cell> cells_;
   std::vector<Group> groups_;
