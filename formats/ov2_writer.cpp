@@ -30,7 +30,7 @@ constexpr std::size_t kMaxNameChars = 255;
 constexpr std::size_t kMaxPhoneChars = 18;
 constexpr std::size_t kMaxCommentChars = 255;
 constexpr std::size_t kMaxCompactChars = 126;
-constexpr std::uint32_t kPrefetchRows = 8;  // how far ahead records are fetched when copied out
+constexpr std::uint32_t kPrefetchRows = 8;  // how far ahead rows' data is fetched in unsorted files
 
 void SetLe32(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
@@ -487,11 +487,21 @@ class Ov2Writer {
                             width * height <= std::max<std::int64_t>(std::int64_t{1} << 21, 4 * static_cast<std::int64_t>(n));
     LargeVector<std::int32_t> grid(small_area ? static_cast<std::size_t>(width * height) : 0, -1);
     IndexMap cell_at(small_area ? 0 : n / 2 + 16);
+    auto grid_index = [&](std::size_t i) {
+      return static_cast<std::size_t>((FloorDiv(ys[i], kCellSize) - gy0) * width + (FloorDiv(xs[i], kCellSize) - gx0));
+    };
     for (std::size_t i = 0; i < n; ++i) {
       const std::int64_t gx = FloorDiv(xs[i], kCellSize), gy = FloorDiv(ys[i], kCellSize);
       const std::int32_t next = static_cast<std::int32_t>(cells_.size());
       std::int32_t c;
       if (small_area) {
+        // In a file not sorted by place each row hits another square: ask for the
+        // grid squares of rows further on, and for the cells of those found earlier.
+        if (i + 2 * kPrefetchRows < n) __builtin_prefetch(&grid[grid_index(i + 2 * kPrefetchRows)]);
+        if (i + kPrefetchRows < n) {
+          const std::int32_t ahead = grid[grid_index(i + kPrefetchRows)];
+          if (ahead >= 0) __builtin_prefetch(&cells_[static_cast<std::size_t>(ahead)]);
+        }
         std::int32_t& slot = grid[static_cast<std::size_t>((gy - gy0) * width + (gx - gx0))];
         if (slot < 0) slot = next;
         c = slot;
@@ -579,13 +589,30 @@ class Ov2Writer {
     for (const Cell& cell : cells_) {
       if (!cell.grouped) ok = ok && WriteCellBlock(cell);
     }
+    ok = ok && FlushStage();
     return ok ? 0 : kMsgWriteFailed;
+  }
+
+  // The layout's pieces are gathered here before they go to the output: in a file
+  // not sorted by place, most records are a piece of their own.
+  bool Put(const std::uint8_t* data, std::size_t size) {
+    if (stage_.empty()) stage_.resize(kStageBytes);
+    if (stage_used_ + size > stage_.size() && !FlushStage()) return false;
+    if (size > stage_.size()) return out_.Write(data, size);
+    std::memcpy(stage_.data() + stage_used_, data, size);
+    stage_used_ += size;
+    return true;
+  }
+  bool FlushStage() {
+    const std::size_t used = stage_used_;
+    stage_used_ = 0;
+    return used == 0 || out_.Write(stage_.data(), used);
   }
 
   bool WriteSkipperRecord(std::size_t length, const Box& box) {
     std::uint8_t skipper[kOv2SkipperSize];
     WriteSkipper(skipper, length, box);
-    return out_.Write(skipper, sizeof skipper);
+    return Put(skipper, sizeof skipper);
   }
 
   // A cell of three rows or more gets its own skipper.
@@ -610,11 +637,11 @@ class Ov2Writer {
         run_length += record.size;
         continue;
       }
-      if (run && !out_.Write(run, run_length)) return false;
+      if (run && !Put(run, run_length)) return false;
       run = record.at;
       run_length = record.size;
     }
-    return !run || out_.Write(run, run_length);
+    return !run || Put(run, run_length);
   }
 
   // Cells inside the world have boxes within one unit of their own square, so two
@@ -760,6 +787,9 @@ class Ov2Writer {
     std::uint32_t size;
   };
   LargeVector<Record> records_;
+  static constexpr std::size_t kStageBytes = std::size_t{256} << 10;
+  std::vector<std::uint8_t> stage_;  // output not yet handed on
+  std::size_t stage_used_ = 0;
   std::atomic<std::size_t> encoded_elsewhere_{0};  // rows the second thread has done
   LargeVector<Cell> cells_;
   std::vector<Group> groups_;
