@@ -31,8 +31,12 @@ bool IsTrimmedBlank(char16_t c) { return c == u' ' || c == 0x3000; }
 std::size_t CleanText(std::u16string& text) {
   char16_t* p = text.data();
   const std::size_t size = text.size();
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < size; ++i) {
+  // Most texts have nothing to drop: a quick look first, then the slow pass only
+  // when needed.
+  bool suspect = false;
+  for (std::size_t i = 0; i < size; ++i) suspect |= p[i] < 0x20 || p[i] >= 0x200C;
+  std::size_t out = suspect ? 0 : size;
+  for (std::size_t i = 0; suspect && i < size; ++i) {
     const char16_t c = p[i];
     if (c < 0x20 || (c >= 0x200C && IsInvisibleMark(c))) continue;
     p[out++] = c;

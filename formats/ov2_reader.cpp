@@ -282,15 +282,21 @@ std::size_t DecodeSimpleName(std::span<const std::uint8_t> rec, std::u16string& 
   // Units up to the zero that ends the name, at most kMaxNameUnits of them.
   std::size_t units = 0;
   std::size_t pos = start;
+  if (!wide) {
+    // The usual one-byte name: its end found and its bytes widened in bulk.
+    const std::size_t limit = start < area_end ? std::min(area_end - start, kMaxNameUnits) : 0;
+    const void* zero = limit ? std::memchr(&rec[start], 0, limit) : nullptr;
+    units = zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - &rec[start]) : limit;
+    text.resize(units);
+    for (std::size_t i = 0; i < units; ++i) text[i] = static_cast<char16_t>(rec[start + i]);
+    return start + units;
+  }
   while (units < kMaxNameUnits && pos < area_end && rec[pos] != 0) {
     ++units;
     pos += step;
   }
   text.resize(units);
-  for (std::size_t i = 0; i < units; ++i) {
-    text[i] = wide ? TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])))
-                   : static_cast<char16_t>(rec[start + i]);
-  }
+  for (std::size_t i = 0; i < units; ++i) text[i] = TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])));
   return pos;
 }
 

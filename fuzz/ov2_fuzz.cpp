@@ -48,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.optimise_poi = flags & 16;
   options.signal_mark = flags & 32;
   if (WriteOv2(doc, LoadMode::Save, out, options) != 0) std::abort();
+  if (flags & 128) {
+    // Encoded on two threads, the file is the same.
+    MemoryOutputFile split;
+    Ov2WriteOptions two_threads = options;
+    two_threads.split_from_rows = 2;
+    if (WriteOv2(doc, LoadMode::Save, split, two_threads) != 0 || split.bytes() != out.bytes()) std::abort();
+  }
 
   Document again;
   again.display = doc.display;
