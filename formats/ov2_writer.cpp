@@ -580,6 +580,21 @@ class Ov2Writer {
     const bool drop_top = first_skipper_length && first_skipper_length + kOv2SkipperSize == top_length;
 
     out_.Reserve(drop_top ? top_length - kOv2SkipperSize : top_length);
+    // The rows in the order their records go out, so records can be fetched ahead
+    // across the cells' edges.
+    output_rows_.resize(n);
+    std::size_t placed = 0;
+    auto place = [&](const Cell& cell) {
+      std::memcpy(&output_rows_[placed], &cell_rows_[cell.first], cell.count * sizeof(std::uint32_t));
+      placed += cell.count;
+    };
+    for (const Group* group : written) {
+      for (std::int32_t c : group->cells) place(cells_[static_cast<std::size_t>(c)]);
+    }
+    for (const Cell& cell : cells_) {
+      if (!cell.grouped) place(cell);
+    }
+    output_next_ = 0;
     bool ok = true;
     if (!drop_top) ok = WriteSkipperRecord(top_length, top);
     for (const Group* group : written) {
@@ -622,17 +637,18 @@ class Ov2Writer {
     // run goes out in one piece.
     const std::uint8_t* run = nullptr;
     std::size_t run_length = 0;
-    const std::uint32_t end = cell.first + cell.count;
-    for (std::uint32_t e = cell.first; e < end; ++e) {
-      // Rows of a cell may lie anywhere in a file that is not sorted by place: ask
-      // for the records a few rows ahead while this one is copied.
-      if (e + kPrefetchRows < end) {
-        const Record& ahead = records_[cell_rows_[e + kPrefetchRows]];
+    const std::size_t end = output_next_ + cell.count;
+    const std::size_t n = output_rows_.size();
+    for (std::size_t e = output_next_; e < end; ++e) {
+      // In a file not sorted by place the records lie anywhere: ask for those a few
+      // rows ahead while this one is copied.
+      if (e + kPrefetchRows < n) {
+        const Record& ahead = records_[output_rows_[e + kPrefetchRows]];
         __builtin_prefetch(ahead.at);
         __builtin_prefetch(ahead.at + ahead.size - 1);
       }
-      if (e + 2 * kPrefetchRows < end) __builtin_prefetch(&records_[cell_rows_[e + 2 * kPrefetchRows]]);
-      const Record& record = records_[cell_rows_[e]];
+      if (e + 2 * kPrefetchRows < n) __builtin_prefetch(&records_[output_rows_[e + 2 * kPrefetchRows]]);
+      const Record& record = records_[output_rows_[e]];
       if (run && record.at == run + run_length) {
         run_length += record.size;
         continue;
@@ -641,6 +657,7 @@ class Ov2Writer {
       run = record.at;
       run_length = record.size;
     }
+    output_next_ = end;
     return !run || Put(run, run_length);
   }
 
@@ -787,6 +804,8 @@ class Ov2Writer {
     std::uint32_t size;
   };
   LargeVector<Record> records_;
+  LargeVector<std::uint32_t> output_rows_;  // rows_ indexes in the order their records go out
+  std::size_t output_next_ = 0;
   static constexpr std::size_t kStageBytes = std::size_t{256} << 10;
   std::vector<std::uint8_t> stage_;  // output not yet handed on
   std::size_t stage_used_ = 0;
