@@ -5,6 +5,7 @@
 // system and ask for huge pages, so the same bytes take a few dozen faults.
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -43,5 +44,26 @@ struct LargeAllocator {
 
 template <class T>
 using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+// The same, but growing a vector leaves the new elements as they come: for buffers
+// that are filled at once (a file's bytes), which would otherwise be cleared first.
+template <class T>
+struct UnclearedLargeAllocator : LargeAllocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnclearedLargeAllocator<U>;
+  };
+  UnclearedLargeAllocator() noexcept = default;
+  template <class U>
+  UnclearedLargeAllocator(const UnclearedLargeAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 }  // namespace quill

@@ -35,7 +35,7 @@ struct FileWriteRequest {
 };
 
 // A file's bytes as the readers get them.
-using FileBytes = LargeVector<std::uint8_t>;
+using FileBytes = std::vector<std::uint8_t, UnclearedLargeAllocator<std::uint8_t>>;
 
 // Reads the whole file into `buffer`, with room for the terminator from the start
 // (no second copy of a big file). Returns 0, 14217 (cannot open), 14218 (cannot

@@ -17,7 +17,9 @@ TEST(LargeMemory, BlocksOfAnySizeAreWholeAndAligned) {
     ASSERT_NE(p, nullptr) << bytes;
     std::memset(p, 0xA5, bytes);
     EXPECT_EQ(p[bytes - 1], 0xA5);
-    if (bytes >= (std::size_t{2} << 20)) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (std::size_t{2} << 20), 0u);
+    if (bytes >= (std::size_t{2} << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (std::size_t{2} << 20), 0u);
+    }
     FreeLargeMemory(p, bytes);
   }
 }

@@ -98,7 +98,9 @@ TEST_F(BatchConversionTest, OverwriteAnswers) {
       std::string csv = ReadBytes(dir / (std::string(1, char('a' + i)) + ".csv"));
       EXPECT_EQ(csv != "old", c.overwritten[i] == '1') << "file " << char('a' + i);
       // Unicode text starts with its byte-order mark.
-      if (csv != "old") EXPECT_EQ(csv.substr(0, 2), "\xFF\xFE");
+      if (csv != "old") {
+        EXPECT_EQ(csv.substr(0, 2), "\xFF\xFE");
+      }
     }
   }
 }
