@@ -161,12 +161,8 @@ void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int 
 
 void SetPhoneCell(Document& doc, std::u16string_view text, int row) {
   std::u16string out;
-  PhoneCellText(doc, text, out);
-  SetPoiCell(doc, row, kColPhone, out);
-}
-
-void PhoneCellText(const Document& doc, std::u16string_view text, std::u16string& out) {
   PhoneCellText(doc.kind, text, out);
+  SetPoiCell(doc, row, kColPhone, out);
 }
 
 void PhoneCellText(DocumentKind kind, std::u16string_view text, std::u16string& out) {

@@ -42,9 +42,8 @@ void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int 
 // halves their load time.
 bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int column);
 void SetPhoneCell(Document& doc, std::u16string_view text, int row);
-// The text SetPhoneCell stores for `text`, into `out`.
-void PhoneCellText(const Document& doc, std::u16string_view text, std::u16string& out);
-// The same for a document of that kind (touches no document: safe on any thread).
+// The text SetPhoneCell stores for `text` in a document of that kind, into `out`
+// (touches no document: safe on any thread).
 void PhoneCellText(DocumentKind kind, std::u16string_view text, std::u16string& out);
 void SetCommentCell(Document& doc, std::u16string_view text, int row);
 // The text SetCommentCell stores for `text` in a document of that kind, into `out`.

@@ -276,24 +276,23 @@ bool IsWideName(std::span<const std::uint8_t> rec) { return rec.size() >= 15 && 
 // offset where its units stop, at the zero that ends it or at the limit.
 std::size_t DecodeSimpleName(std::span<const std::uint8_t> rec, std::u16string& text) {
   const std::size_t area_end = rec.size() - 1;  // the name may take length - 14 bytes from 13
-  const bool wide = IsWideName(rec);
-  const std::size_t step = wide ? 2 : 1;
-  const std::size_t start = wide ? 15 : 13;
   // Units up to the zero that ends the name, at most kMaxNameUnits of them.
-  std::size_t units = 0;
-  std::size_t pos = start;
-  if (!wide) {
+  if (!IsWideName(rec)) {
     // The usual one-byte name: its end found and its bytes widened in bulk.
-    const std::size_t limit = start < area_end ? std::min(area_end - start, kMaxNameUnits) : 0;
+    constexpr std::size_t start = 13;
+    const std::size_t limit = std::min(area_end - start, kMaxNameUnits);
     const void* zero = limit ? std::memchr(&rec[start], 0, limit) : nullptr;
-    units = zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - &rec[start]) : limit;
+    const std::size_t units = zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - &rec[start]) : limit;
     text.resize(units);
     for (std::size_t i = 0; i < units; ++i) text[i] = static_cast<char16_t>(rec[start + i]);
     return start + units;
   }
+  constexpr std::size_t start = 15;
+  std::size_t units = 0;
+  std::size_t pos = start;
   while (units < kMaxNameUnits && pos < area_end && rec[pos] != 0) {
     ++units;
-    pos += step;
+    pos += 2;
   }
   text.resize(units);
   for (std::size_t i = 0; i < units; ++i) text[i] = TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])));

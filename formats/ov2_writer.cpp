@@ -406,7 +406,7 @@ class Ov2Writer {
 
   // Every row's record. Big files are shared with a second thread: the records do
   // not depend on each other, and each thread fills its own buffer.
-  bool EncodeAllRows(std::vector<EncodedRows>& parts) {
+  void EncodeAllRows(std::vector<EncodedRows>& parts) {
     const std::size_t n = rows_.size();
     xs_.resize(n);
     ys_.resize(n);
@@ -420,7 +420,7 @@ class Ov2Writer {
       const std::size_t rows = k == 0 ? middle : n - middle;
       parts[k].capacity = 18 * rows + 2 * doc_.table.MemoryUsage() + kMaxRecordBytes;
       parts[k].bytes = static_cast<std::uint8_t*>(AllocateLargeMemory(parts[k].capacity));
-      if (!parts[k].bytes) return false;
+      if (!parts[k].bytes) throw std::bad_alloc();
     }
     std::exception_ptr failure;
     std::thread helper;
@@ -437,7 +437,6 @@ class Ov2Writer {
     if (helper.joinable()) helper.join();
     if (failure) std::rethrow_exception(failure);
     Progress(n);
-    return true;
   }
 
   struct Cell {
@@ -457,7 +456,7 @@ class Ov2Writer {
   int WriteOptimised() {
     const std::size_t n = rows_.size();
     std::vector<EncodedRows> parts;
-    if (!EncodeAllRows(parts)) throw std::bad_alloc();
+    EncodeAllRows(parts);
     std::int64_t gx0 = parts[0].gx0, gx1 = parts[0].gx1, gy0 = parts[0].gy0, gy1 = parts[0].gy1;
     bool inside_world = true;
     bool every_coordinate = true;
