@@ -164,7 +164,7 @@ TEST_F(UnixInstanceBusTest, BadStreamsAreDroppedAndGoodPeersStillHeard) {
   Bytes wrong_magic = with_hello(Frame(1, Text("x")));
   wrong_magic[hello.size()] = 'X';
   Bytes cut_short = with_hello(Frame(1, Pattern(100, 1)));
-  cut_short.resize(cut_short.size() - 60);
+  cut_short.erase(cut_short.end() - 60, cut_short.end());  // 40 of its 100 payload bytes
   struct Case {
     const char* what;
     Bytes bytes;
