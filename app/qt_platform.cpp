@@ -14,6 +14,7 @@ namespace quill::app {
 
 Answer QtPrompter::Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) {
   if (buttons == Buttons::DuplicateName) return AskDuplicateName(arg);
+  if (buttons == Buttons::YesNoAllCancel) return AskExisting(arg);
   return AskText(Q(FormatMessage(message_id, {arg})), buttons, icon);
 }
 
@@ -70,9 +71,8 @@ Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon ico
       box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
       preselect = QMessageBox::Retry;
       break;
-    case Buttons::DuplicateName:
-    case Buttons::YesNoAllCancel:
-      return AskExisting(box);
+    case Buttons::DuplicateName: return AskDuplicateName(text.toStdU16String());
+    case Buttons::YesNoAllCancel: return AskExisting(text.toStdU16String());
   }
   box.setDefaultButton(preselect);
   if (busy_) ++*busy_;
@@ -87,8 +87,12 @@ Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon ico
   }
 }
 
-// Dialog 6005: a target that exists, with answers for this file and for all.
-Answer QtPrompter::AskExisting(QMessageBox& box) {
+// Dialog 6005: a target that exists, named by its path, with answers for this file and for all.
+Answer QtPrompter::AskExisting(std::u16string_view path) {
+  QMessageBox box(owner_);
+  box.setWindowTitle(Q(LoadDialogText(dlg::kExistsTitle)));
+  box.setIcon(QMessageBox::Question);
+  box.setText(Q(path));
   QPushButton* yes = box.addButton(Q(LoadDialogText(dlg::kExistsYes)), QMessageBox::YesRole);
   QPushButton* yes_all = box.addButton(Q(LoadDialogText(dlg::kExistsYesToAll)), QMessageBox::YesRole);
   QPushButton* no = box.addButton(Q(LoadDialogText(dlg::kExistsNo)), QMessageBox::NoRole);

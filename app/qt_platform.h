@@ -19,7 +19,7 @@ class QtPrompter : public Prompter {
 
  private:
   Answer AskDuplicateName(std::u16string_view name);
-  Answer AskExisting(QMessageBox& box);
+  Answer AskExisting(std::u16string_view path);
 
  public:
 

@@ -15,7 +15,31 @@ inline constexpr int kDuplicateKeepAll = 600003;
 inline constexpr int kDuplicateDrop = 600004;
 inline constexpr int kDuplicateDropAll = 600005;
 inline constexpr int kDuplicateKeep = 600006;
-// 6005: a target file exists
+// 6001 "Abrir Dispositivo GPS"
+inline constexpr int kOpenDeviceTitle = 600100;
+inline constexpr int kOpenDeviceDelete = 600101;
+inline constexpr int kOpenDeviceRefresh = 600102;
+// 6002 "Arrojar Dispositivo GPS"
+inline constexpr int kCapturesTitle = 600200;
+inline constexpr int kCapturesTimestamp = 600201;
+inline constexpr int kCapturesSelectAll = 600202;
+inline constexpr int kCapturesDeleteAll = 600203;
+inline constexpr int kCapturesRefresh = 600204;
+inline constexpr int kCapturesBrowse = 600205;
+inline constexpr int kCapturesSpecifySize = 600206;
+inline constexpr int kCapturesWidth = 600207;
+inline constexpr int kCapturesHeight = 600208;
+inline constexpr int kCapturesPixels = 600209;
+inline constexpr int kCapturesPercent = 600210;
+inline constexpr int kCapturesKeepRatio = 600211;
+inline constexpr int kCapturesResultSize = 600212;
+inline constexpr int kCapturesRotate = 600213;
+inline constexpr int kCapturesConvertTo = 600214;
+// 6003 "Guardar Dispositivo GPS"; its five boxes (ov2 and the associated files) are 600301 to 600305
+inline constexpr int kSaveDeviceTitle = 600300;
+inline constexpr int kSaveDeviceBox = 600301;
+// 6005 "Mismos Nombres de Archivos": a target file exists
+inline constexpr int kExistsTitle = 600500;
 inline constexpr int kExistsYes = 600501;
 inline constexpr int kExistsYesToAll = 600502;
 inline constexpr int kExistsNo = 600503;
@@ -41,6 +65,13 @@ inline constexpr int kBasePointsAdd = 601204;
 inline constexpr int kBasePointsDelete = 601205;
 inline constexpr int kBasePointsDeleteAll = 601206;
 inline constexpr int kBasePointsExportAll = 601207;
+// 6013 "QuickGPSfix"
+inline constexpr int kEphemerisTitle = 601300;
+inline constexpr int kEphemerisGlobalLocate = 601301;
+inline constexpr int kEphemerisSirfStar = 601302;
+inline constexpr int kEphemerisSaveIn = 601303;
+inline constexpr int kEphemerisSave = 601304;
+inline constexpr int kEphemerisRetry = 601305;
 // 6014 "Opciones": the title, then control 5550 + n at 601401 + n
 inline constexpr int kOptionsTitle = 601400;
 inline constexpr int kOptionsBox = 601401;  // + control id - 5550

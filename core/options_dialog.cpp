@@ -148,10 +148,10 @@ void OptionsDialogState::SetMapLanguage(int language) {
 OptionsDialogState::Check OptionsDialogState::CheckOk() const {
   if (IsChecked(kRecentFile) &&
       !UpDownValue(file_count_text_, opt::kMinFileCount, opt::kMaxFileCount))
-    return {sid::kElNumeroDeLaListaDe, opt::kFileCountEdit};
+    return {msg::kBadRecentFileCount, opt::kFileCountEdit};
   if (IsChecked(kBackupFile) &&
       !UpDownValue(backup_interval_text_, opt::kMinBackupInterval, opt::kMaxBackupInterval))
-    return {sid::kElIntervaloDeTiempoParaGuardar, opt::kBackupIntervalEdit};
+    return {msg::kBadBackupInterval, opt::kBackupIntervalEdit};
   return {};
 }
 

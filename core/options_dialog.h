@@ -36,8 +36,9 @@ inline constexpr int kFileCountChars = 1, kBackupIntervalChars = 2;
 // Choices of the "Idioma:" list, by map language 0 to 8: their string ids.
 inline constexpr int kMapLanguageCount = 9;
 inline constexpr int kMapLanguageNameIds[kMapLanguageCount] = {
-    sid::kEspana14375, sid::kUSA, sid::kUK, sid::kAustralia, sid::kTaiwan,
-    sid::kChina, sid::kFrance, sid::kGermany, sid::kJapan,
+    msg::kMapLanguageSpain,     msg::kMapLanguageUsa,     msg::kMapLanguageUk,
+    msg::kMapLanguageAustralia, msg::kMapLanguageTaiwan,  msg::kMapLanguageChina,
+    msg::kMapLanguageFrance,    msg::kMapLanguageGermany, msg::kMapLanguageJapan,
 };
 
 // What the dialog edits.

@@ -12,9 +12,9 @@ namespace quill {
 
 namespace {
 
-constexpr int kCameraTypeFirstId = sid::kFijo;          // the twelve in code order
-constexpr int kPhonebookTypeFirstId = sid::kDefecto;    // the four icons
-constexpr int kCameraRowNameId = sid::kCamaraDeSeguridad;
+constexpr int kCameraTypeFirstId = msg::kCameraFixed;          // the twelve in code order
+constexpr int kPhonebookTypeFirstId = msg::kPhoneIconDefault;  // the four icons
+constexpr int kCameraRowNameId = msg::kCameraRowName;
 
 int SetTextBaseFlag(const Document& doc, int row) {
   if (row != doc.base_row) return 0;

@@ -19,10 +19,10 @@ namespace quill {
 
 namespace {
 
-constexpr int kStatusStart = sid::kConvertirFicheros;       // "Convertir ficheros..."
-constexpr int kStatusConverting = sid::kConvertidosDFicherosConvertirSPresione;  // count, source name, Esc hint
-constexpr int kMsgConverted = sid::kConvertidosDFicheros;      // "Convertidos %d ficheros"
-constexpr int kMsgListingError = sid::kEstructuraDelDiscoEsIncorrectoNo;
+constexpr int kStatusStart = msg::kConvertingFiles;               // "Convertir ficheros..."
+constexpr int kStatusConverting = msg::kConvertingFilesProgress;  // count, source name, Esc hint
+constexpr int kMsgConverted = msg::kConvertedCount;               // "Convertidos %d ficheros"
+constexpr int kMsgListingError = msg::kBadDiskStructure;
 constexpr int kOverwriteDialog = 6005;
 
 constexpr std::array<BatchTarget, kBatchTargetCount> kTargets{{

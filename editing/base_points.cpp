@@ -292,7 +292,7 @@ void MyBasePointsDialog::Add(const Document& doc) {
     e.lat = DisplayToDecimal(doc.display, table.GetCell(row, kColLat));
     if (doc.kind == DocumentKind::Cameras) {
       // Speed and camera type become a readable comment.
-      e.comment = std::u16string(LoadText(sid::kVelocidad)) + u" " + table.GetCell(row, kColPhone) + u", " +
+      e.comment = std::u16string(LoadText(msg::kColumnSpeed)) + u" " + table.GetCell(row, kColPhone) + u", " +
                   table.GetCell(row, kColComment);
     } else {
       e.phone = table.GetCell(row, kColPhone);

@@ -53,21 +53,21 @@ EditorLayout EditorLayoutFor(DocumentKind kind, int column) {
       if (speed == kDefaultCameraSpeed) layout.default_item = static_cast<int>(layout.items.size());
       layout.items.push_back(IntToU16(speed));
     }
-    layout.prompt_id = sid::kSeleccionaLaLimitacionDeLaVelocidad;
+    layout.prompt_id = msg::kChooseSpeedLimit;
   } else if (kind == DocumentKind::Cameras && column == kColComment) {
     layout.kind = EditorKind::DropDown;
     for (int i = 0; i < kCameraTypeCount; ++i) layout.items.emplace_back(CameraTypeText(i));
     layout.default_item = 0;
-    layout.prompt_id = sid::kSeleccionaElTipoDeLaCamara;
+    layout.prompt_id = msg::kChooseCameraType;
   } else if (kind == DocumentKind::Phonebook && column == kColComment) {
     layout.kind = EditorKind::DropDown;
     for (int i = 0; i < kPhonebookTypeCount; ++i) layout.items.emplace_back(PhonebookTypeText(i));
     layout.default_item = 0;
-    layout.prompt_id = sid::kSeleccionaElIconoDelPOI;
+    layout.prompt_id = msg::kChooseIcon;
   } else {
     const int c = std::clamp(column, 0, kDataColumnCount - 1);
     layout.limit = kMaxCellChars[c];
-    layout.prompt_id = sid::kEscribeElNombreDelPOI + c;
+    layout.prompt_id = msg::kEnterName + c;
   }
   return layout;
 }
@@ -75,7 +75,7 @@ EditorLayout EditorLayoutFor(DocumentKind kind, int column) {
 std::u16string EditorStatusPrompt(DocumentKind kind, int column) {
   std::u16string prompt(LoadText(EditorLayoutFor(kind, column).prompt_id));
   prompt += u' ';
-  prompt += LoadText(sid::kTabShiftTabMoverALa);
+  prompt += LoadText(msg::kTabMovesColumn);
   return prompt;
 }
 
@@ -99,7 +99,7 @@ bool TypingFilterPasses(int column, char16_t ch) {
 
 std::u16string DefaultRowName(DocumentKind kind, const Clock::LocalTime& now) {
   if (kind == DocumentKind::Cameras) return std::u16string(CameraRowName());
-  const int id = kind == DocumentKind::Phonebook ? sid::kNuevaEntradaUUCMU : sid::kNuevoPOIUUCMU;
+  const int id = kind == DocumentKind::Phonebook ? msg::kNewEntryName : msg::kNewPoiName;
   const int hour12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
   return FormatMessage(id, {static_cast<long long>(now.month), static_cast<long long>(now.day),
                             static_cast<long long>(now.hour < 12 ? u'A' : u'P'),
@@ -204,14 +204,13 @@ CellEditor::Check CellEditor::Validate(std::u16string& text) {
     case kColLat: {
       if (text.empty()) {
         if (!IsTemporaryBaseRow(doc_, row_)) return Check::Accepted;
-        Refuse(sid::kLasCoordenadasDelPuntoBaseNo);
+        Refuse(msg::kBaseCoordinatesEmpty);
         return Check::Refused;
       }
       const Axis axis = column_ == kColLng ? Axis::Lng : Axis::Lat;
       const std::optional<std::u16string> display = ParseCoordinateInput(doc_.display, text, axis);
       if (!display) {
-        Refuse(axis == Axis::Lng ? sid::kElFormatoDeCoordenadasEsErroneo
-                                 : sid::kElFormatoDeCoordenadasEsErroneo14223);
+        Refuse(axis == Axis::Lng ? msg::kBadLongitude : msg::kBadLatitude);
         return Check::Refused;
       }
       text = *display;
@@ -223,17 +222,16 @@ CellEditor::Check CellEditor::Validate(std::u16string& text) {
         return Check::Accepted;
       }
       if (text.empty()) {
-        Refuse(sid::kElNombreDelPOINoPuede);
+        Refuse(msg::kNameEmpty);
         return Check::Refused;
       }
       if (text.find_first_of(u">|") != std::u16string::npos) {
-        Refuse(sid::kElNombreDelPOINoPuede14226);
+        Refuse(msg::kNameBadCharacters);
         return Check::Refused;
       }
       if (doc_.display.check_name && FindRowByName(doc_, text, row_) >= 0) {
         showing_message_ = true;
-        const Answer answer = prompter_.Ask(sid::kElNombreDelPOIYaExiste, u"", Buttons::OkCancel,
-                                            MessageIcon::Question);
+        const Answer answer = prompter_.Ask(msg::kNameExists, u"", Buttons::OkCancel, MessageIcon::Question);
         showing_message_ = false;
         if (answer != Answer::Ok) {
           select_all_ = true;
@@ -246,7 +244,7 @@ CellEditor::Check CellEditor::Validate(std::u16string& text) {
     }
     case kColPhone:
       if (doc_.kind != DocumentKind::Cameras && !std::all_of(text.begin(), text.end(), IsPhoneCharacter)) {
-        Refuse(sid::kElFormatoDeTelefonoEsErroneo);
+        Refuse(msg::kBadPhone);
         return Check::Refused;
       }
       return Check::Accepted;

@@ -131,7 +131,7 @@ void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Pr
   if (!dialog.OkEnabled()) return;
   const std::vector<int> rows = ColumnCommandRows(doc);
   if (rows.empty()) return;
-  ShowCommandStatus(progress, sid::kCombinarDatosDeColumna);
+  ShowCommandStatus(progress, msg::kCombiningColumns);
   const int destination = dialog.DestinationColumn();
   const CombineBox& serial_box = dialog.front == CombinePart::Serial ? dialog.front_box : dialog.end_box;
   const SerialNumbering serial(serial_box.text, static_cast<int>(rows.size()));
@@ -208,7 +208,7 @@ void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialog& dialog
   auto on = [&](int box) { return dialog.checked[box] && dialog.BoxEnabled(box); };
   static constexpr int kEmptiedColumn[kColumnDataBoxCount] = {-1, -1, kColLng, kColLat, kColPhone,
                                                               kColComment};
-  ShowCommandStatus(progress, sid::kEliminarDatosDeColumna);
+  ShowCommandStatus(progress, msg::kClearingColumns);
   doc.notify().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   bool changed = false;
@@ -241,7 +241,7 @@ void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialog& dialog
 void ClearColumnCommand(Document& doc, Progress* progress) {
   const int column = doc.current_column;
   if (column < kColLng || column > kColComment) return;
-  ShowCommandStatus(progress, sid::kEliminarDatosDeColumna);
+  ShowCommandStatus(progress, msg::kClearingColumns);
   doc.notify().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   bool changed = false;
@@ -259,8 +259,8 @@ void ClearColumnCommand(Document& doc, Progress* progress) {
 }
 
 void ClearAfterArrowCommand(Document& doc, Progress* progress) {
-  const std::u16string_view arrow = LoadText(sid::kText14473);
-  ShowCommandStatus(progress, sid::kEliminarDatosDeColumna);
+  const std::u16string_view arrow = LoadText(msg::kAddressArrow);
+  ShowCommandStatus(progress, msg::kClearingColumns);
   doc.notify().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   bool changed = false, modified = false;
@@ -289,7 +289,7 @@ void CorrectCoordinatesCommand(Document& doc, Clock& clock, RandomSource& random
     for (int r = 0; r < t.RowCount(); ++r) rows[r] = r;
   }
   if (rows.empty()) return;
-  ShowCommandStatus(progress, sid::kCorregirCoordenadasDePOI);
+  ShowCommandStatus(progress, msg::kCorrectingCoordinates);
   random.Seed(clock.TickCountMs());
   doc.journal.SetState(JournalState::NewStep);
   bool modified = false;
@@ -311,7 +311,7 @@ void CorrectCoordinatesCommand(Document& doc, Clock& clock, RandomSource& random
 }
 
 void FitColumnsCommand(Document& doc, Progress* progress) {
-  ShowCommandStatus(progress, sid::kAjustarAnchoDeColumnas);
+  ShowCommandStatus(progress, msg::kFittingColumns);
   doc.notify().FitAllColumns();
   doc.status_reset = true;
 }

@@ -46,7 +46,7 @@ void DeleteRowsCommand(Document& doc, Progress* progress) {
   PoiTable& t = doc.table;
   const int first = t.FirstSelected();
   if (first < 0) return;
-  ShowCommandStatus(progress, sid::kBorrarDatosDePOI);
+  ShowCommandStatus(progress, msg::kDeletingRows);
   const bool only_one = t.SelectedCount() == 1;
   const bool first_was_temporary_base = IsTemporaryBaseRow(doc, first);
 
@@ -75,7 +75,7 @@ void DeleteRowsCommand(Document& doc, Progress* progress) {
 void MoveRowCommand(Document& doc, int direction, Progress* progress) {
   const int command = direction < 0 ? cmd::kMoveUp : cmd::kMoveDown;
   if (!IsCommandAvailable(doc, command)) return;
-  ShowCommandStatus(progress, sid::kMoverDatosPOI);
+  ShowCommandStatus(progress, msg::kMovingRows);
   doc.journal.SetState(JournalState::NewStep);
   // The move itself brings the row into view, tells the results window and marks
   // the document edited; undo replays the same operation.

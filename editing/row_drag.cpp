@@ -41,7 +41,7 @@ bool DropAllowed(const Document& doc, int position, bool copy) {
 bool DropRows(Document& doc, int position, bool copy, Progress* progress) {
   if (!DropAllowed(doc, position, copy)) return false;
   PoiTable& t = doc.table;
-  ShowCommandStatus(progress, copy ? sid::kCopiarDatosDePOI : sid::kMoverDatosPOI);
+  ShowCommandStatus(progress, copy ? msg::kCopyingRows : msg::kMovingRows);
   const std::vector<int> sources = t.SelectedRows();
   const int count = static_cast<int>(sources.size());
   int sources_above = 0;  // sources that stay above the copies

@@ -9,7 +9,7 @@ namespace quill {
 
 void SortCommand(Document& doc, int column, bool ascending, Progress* progress) {
   if (!CanSortByColumn(doc, column)) return;
-  ShowCommandStatus(progress, sid::kOrdenarDatosPOI);
+  ShowCommandStatus(progress, msg::kSortingRows);
   // The sort also sets CurrentColumn, SortAscending and the header's mark.
   SortTable(doc, column, ascending, true);
   FinishCommand(doc, true);

@@ -29,11 +29,11 @@ namespace quill {
 
 int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return sid::kNoSePuedeAbrirElArchivo;
+  if (fd < 0) return msg::kOpenFailed;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
-    return sid::kNoSePuedeLeerElArchivo;
+    return msg::kReadFailed;
   }
   std::size_t size = static_cast<std::size_t>(st.st_size);
   try {
@@ -42,7 +42,7 @@ int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer) {
   } catch (const std::bad_alloc&) {
     ::close(fd);
     buffer.clear();
-    return sid::kEspacioDeMemoriaInsuficienteNoPuede;
+    return msg::kFileOutOfMemory;
   }
   std::size_t got = 0;
   while (got < size) {
@@ -54,7 +54,7 @@ int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer) {
   // A folder, a vanished device, or a file that shrank meanwhile.
   bool failed = got != size || (size == 0 && !S_ISREG(st.st_mode));
   ::close(fd);
-  return failed ? sid::kNoSePuedeLeerElArchivo : 0;
+  return failed ? msg::kReadFailed : 0;
 }
 
 void TerminateReadBuffer(FileBytes& buffer, int type) {

@@ -16,14 +16,14 @@ namespace quill {
 
 namespace {
 
-constexpr int kUntitled = sid::kSinTitulo;
-constexpr int kMsgDuplicatesDropped = sid::kEliminadosDPOIsDuplicados;
-constexpr int kMsgSaveCurrent = sid::kGuardaElArchivoActualS;
-constexpr int kMsgCannotSave = sid::kNoSePuedeGuardarElArchivo;
-constexpr int kMsgReadOnly = sid::kArchivoDeSoloLecturaSVuelva;
-constexpr int kMsgDropCurrent = sid::kCancelarElArchivoPOIActualS;
-constexpr int kMsgOneFileOnly = sid::kSoloPuedeAbrirUnArchivoDe;
-constexpr int kMsgUnsupportedType = sid::kLaExtensionDeArchivoNoEs;
+constexpr int kUntitled = msg::kUntitled;
+constexpr int kMsgDuplicatesDropped = msg::kDuplicatesDropped;
+constexpr int kMsgSaveCurrent = msg::kSaveCurrentFile;
+constexpr int kMsgCannotSave = msg::kSaveFailed;
+constexpr int kMsgReadOnly = msg::kReadOnlyRetry;
+constexpr int kMsgDropCurrent = msg::kDropCurrentFile;
+constexpr int kMsgOneFileOnly = msg::kOneFileOnly;
+constexpr int kMsgUnsupportedType = msg::kUnsupportedExtension;
 
 
 std::filesystem::path NativePath(std::u16string_view path) { return std::filesystem::path(Utf16ToUtf8(path)); }

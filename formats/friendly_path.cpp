@@ -12,8 +12,8 @@ namespace quill {
 
 namespace {
 
-constexpr int kDesktopName = sid::kEscritorio;    // "Escritorio"
-constexpr int kDocumentsName = sid::kMisDocumentos;  // "Mis Documentos"
+constexpr int kDesktopName = msg::kDesktopFolder;      // "Escritorio"
+constexpr int kDocumentsName = msg::kDocumentsFolder;  // "Mis Documentos"
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);

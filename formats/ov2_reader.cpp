@@ -19,9 +19,9 @@
 namespace quill {
 namespace {
 
-constexpr int kMsgUnknownContent = sid::kElContenidoDelArchivoEsDesconocido;
-constexpr int kMsgDamagedContent = sid::kElContenidoDelArchivoEsIncorrecto;
-constexpr int kMsgIncompatible = sid::kEstructurasDeArchivosNoSonCompatibles;
+constexpr int kMsgUnknownContent = msg::kUnknownContent;
+constexpr int kMsgDamagedContent = msg::kDamagedContent;
+constexpr int kMsgIncompatible = msg::kIncompatibleStructures;
 
 // Longest name text a simple record gives, in characters (the row cuts it to 255).
 constexpr std::size_t kMaxNameUnits = 274;

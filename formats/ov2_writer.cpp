@@ -21,7 +21,7 @@
 namespace quill {
 namespace {
 
-constexpr int kMsgWriteFailed = sid::kAccesoDenegadoAlDiscoNoSe;
+constexpr int kMsgWriteFailed = msg::kWriteFailed;
 
 constexpr std::int64_t kCellSize = 5000;          // 0.05 degree
 constexpr std::int64_t kGroupMargin = 10000;      // cells this close share a group

@@ -11,7 +11,7 @@ bool MemoryOutputFile::Write(const void* data, std::size_t size) {
 }
 
 int SafeFileWriter::Commit() {
-  return file_.Commit() ? 0 : sid::kAccesoDenegadoAlDiscoNoSe;
+  return file_.Commit() ? 0 : msg::kWriteFailed;
 }
 
 }  // namespace quill

@@ -44,7 +44,7 @@ TEST(ShowProgress, ShowsEachNewPercentageOnce) {
   progress.ShowProgress(200, 2);  // 1% again: nothing
   ASSERT_EQ(sink.calls.size(), 4u);
   EXPECT_EQ(sink.calls[0], u"refresh");
-  EXPECT_EQ(sink.calls[1], ShownText(sid::kLeyendoDatosDelArchivoD, 1));
+  EXPECT_EQ(sink.calls[1], ShownText(msg::kReadingFile, 1));
   EXPECT_EQ(sink.calls[2], u"bar:1");
   EXPECT_EQ(sink.calls[3], u"pump");  // never the Esc test: reads cannot be stopped
   EXPECT_EQ(progress.last_percent(), 1);
@@ -70,12 +70,12 @@ TEST(ShowProgress, TextFollowsLoadModeAndFavourites) {
     int file_type;
     int id;
   } cases[] = {
-      {LoadMode::Open, 3, sid::kLeyendoDatosDelArchivoD},
-      {LoadMode::Save, 3, sid::kEscribiendoDatosEnArchivoD},
-      {LoadMode::Import, 3, sid::kImportandoDatosDelArchivoD},
-      {LoadMode::Export, 3, sid::kExportandoDatosDelArchivoD},
-      {LoadMode::Open, 0, sid::kLeyendoDatosDeFavoritosD},
-      {LoadMode::Import, 0, sid::kLeyendoDatosDeFavoritosD},
+      {LoadMode::Open, 3, msg::kReadingFile},
+      {LoadMode::Save, 3, msg::kWritingFile},
+      {LoadMode::Import, 3, msg::kImportingFile},
+      {LoadMode::Export, 3, msg::kExportingFile},
+      {LoadMode::Open, 0, msg::kReadingFavourites},
+      {LoadMode::Import, 0, msg::kReadingFavourites},
   };
   for (const Case& c : cases) {
     RecordingSink sink;
@@ -92,10 +92,10 @@ TEST(Progress, BusyBarPumpAndStatus) {
   Progress progress(&sink);
   bool status_reset = true;
   progress.SetStatusResetFlag(&status_reset);
-  progress.ShowBusyBar(sid::kBorrarArchivosDeDispositivoGPS);
+  progress.ShowBusyBar(msg::kDeletingDeviceFiles);
   EXPECT_FALSE(status_reset);  // the text must stay until the wait ends
   ASSERT_EQ(sink.calls.size(), 2u);
-  EXPECT_EQ(sink.calls[0], u"text:" + ShapeStatusText(LoadText(sid::kBorrarArchivosDeDispositivoGPS)));
+  EXPECT_EQ(sink.calls[0], u"text:" + ShapeStatusText(LoadText(msg::kDeletingDeviceFiles)));
   EXPECT_EQ(sink.calls[1], u"busy");
 
   sink.esc_pressed = true;

@@ -28,14 +28,14 @@ class CellEditorTest : public ::testing::Test {
 TEST_F(CellEditorTest, RefusedTextsShowTheirMessageAndKeepTheEditorOpen) {
   struct Case { DocumentKind kind; bool temporary_base; int column; std::u16string text; int message; };
   const Case cases[] = {
-      {DocumentKind::Plain, false, kColLng, u"40 N", sid::kElFormatoDeCoordenadasEsErroneo},
-      {DocumentKind::Plain, false, kColLng, u"181", sid::kElFormatoDeCoordenadasEsErroneo},
-      {DocumentKind::Plain, false, kColLat, u"3 E", sid::kElFormatoDeCoordenadasEsErroneo14223},
-      {DocumentKind::Plain, true, kColLat, u"  ", sid::kLasCoordenadasDelPuntoBaseNo},
-      {DocumentKind::Plain, false, kColName, u" \u3000", sid::kElNombreDelPOINoPuede},
-      {DocumentKind::Phonebook, false, kColName, u"a>b", sid::kElNombreDelPOINoPuede14226},
-      {DocumentKind::Plain, false, kColName, u"a|b", sid::kElNombreDelPOINoPuede14226},
-      {DocumentKind::Plain, false, kColPhone, u"+34 91x", sid::kElFormatoDeTelefonoEsErroneo},
+      {DocumentKind::Plain, false, kColLng, u"40 N", msg::kBadLongitude},
+      {DocumentKind::Plain, false, kColLng, u"181", msg::kBadLongitude},
+      {DocumentKind::Plain, false, kColLat, u"3 E", msg::kBadLatitude},
+      {DocumentKind::Plain, true, kColLat, u"  ", msg::kBaseCoordinatesEmpty},
+      {DocumentKind::Plain, false, kColName, u" \u3000", msg::kNameEmpty},
+      {DocumentKind::Phonebook, false, kColName, u"a>b", msg::kNameBadCharacters},
+      {DocumentKind::Plain, false, kColName, u"a|b", msg::kNameBadCharacters},
+      {DocumentKind::Plain, false, kColPhone, u"+34 91x", msg::kBadPhone},
   };
   for (const Case& c : cases) {
     doc.kind = c.kind;
@@ -87,7 +87,7 @@ TEST_F(CellEditorTest, DuplicateNameAsksAndCancelKeepsEditing) {
   doc.display.check_name = true;
   prompter.answers = {Answer::Cancel};
   EXPECT_EQ(Type(1, kColName, u"Casa"), EditResult::Refused);
-  EXPECT_EQ(prompter.asked, std::vector<int>{sid::kElNombreDelPOIYaExiste});
+  EXPECT_EQ(prompter.asked, std::vector<int>{msg::kNameExists});
   EXPECT_EQ(GetPoiCell(doc, 1, kColName), u"Bar");
   prompter.answers = {Answer::Ok};
   // OK stores the duplicate; Tab then does not move on.

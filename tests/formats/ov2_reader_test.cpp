@@ -148,10 +148,9 @@ std::vector<ReadCase> RecordCases() {
 INSTANTIATE_TEST_SUITE_P(RecordTypes, Ov2ReadTest, ::testing::ValuesIn(RecordCases()));
 
 std::vector<ReadCase> ErrorCases() {
-  using namespace sid;
-  const int kUnknown = kElContenidoDelArchivoEsDesconocido;
-  const int kDamaged = kElContenidoDelArchivoEsIncorrecto;
-  const int kMixed = kEstructurasDeArchivosNoSonCompatibles;
+  const int kUnknown = msg::kUnknownContent;
+  const int kDamaged = msg::kDamagedContent;
+  const int kMixed = msg::kIncompatibleStructures;
   const Row kCamera = {"C\xC3\xA1mara de Seguridad", "0.00000", "0.00000", "60", "Otros"};
   const Row kPoi = {"A", "0.00000", "0.00000", "", ""};
   return {
@@ -221,7 +220,7 @@ TEST(Ov2Read, ImportSelectsRowsAndLeavesDocumentStateAlone) {
 }
 
 TEST(Ov2Read, ImportChecksKindAgainstRecords) {
-  const int kMixed = sid::kEstructurasDeArchivosNoSonCompatibles;
+  const int kMixed = msg::kIncompatibleStructures;
   Document plain;
   ASSERT_EQ(OpenBytes(plain, SimpleRecord(0, 0, "A")), 0);
   EXPECT_EQ(ImportBytes(plain, CameraRecord(0x81, 0, 0, 0)), kMixed);

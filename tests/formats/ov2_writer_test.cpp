@@ -218,12 +218,12 @@ TEST(Ov2Write, FailedWriteGivesMessage) {
   for (bool optimise : {false, true}) {
     Ov2WriteOptions options;
     options.optimise_poi = optimise;
-    EXPECT_EQ(WriteOv2(doc, LoadMode::Save, full, options), sid::kAccesoDenegadoAlDiscoNoSe);
+    EXPECT_EQ(WriteOv2(doc, LoadMode::Save, full, options), msg::kWriteFailed);
   }
   Document empty;
   Ov2WriteOptions mark;
   mark.signal_mark = true;
-  EXPECT_EQ(WriteOv2(empty, LoadMode::Save, full, mark), sid::kAccesoDenegadoAlDiscoNoSe);
+  EXPECT_EQ(WriteOv2(empty, LoadMode::Save, full, mark), msg::kWriteFailed);
 }
 
 // Every record writer's output reads back as the rows it came from.
