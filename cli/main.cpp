@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "device/batch_conversion.h"
 #include "formats/file_dispatch.h"
 #include "formats/file_types.h"
+#include "formats/format_registry.h"
 #include "formats/ov2_mark.h"
 
 namespace quill {
@@ -208,12 +211,17 @@ int Batch(const Options& o) {
   request.folder = Utf8ToUtf16(o.args[0]);
   request.to_ov2 = o.to_ov2;
   if (!o.to_ov2) {
-    static const char* const kFormats[] = {"kml", "gpx", "csv", "asc", "poi", "txt"};
-    int format = -1;
-    for (int i = 0; i < 6; ++i)
-      if (o.to == kFormats[i]) format = i;
-    if (format < 0) return Usage("--to takes kml, gpx, csv, asc, poi or txt");
-    request.target_index = format < 2 ? format : 2 + (format - 2) * 3 + static_cast<int>(o.encoding);
+    // The target of that extension in the chosen encoding (formats without one have a single target).
+    const std::u16string extension = Utf8ToUtf16(o.to);
+    const std::span<const BatchTarget> targets = BatchTargets();
+    int target = -1;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (targets[i].extension != extension) continue;
+      const std::optional<FileType> type = FileTypeFromIndex(targets[i].save_type);
+      if (target < 0 || (type && type->encoding == o.encoding)) target = static_cast<int>(i);
+    }
+    if (target < 0) return Usage("--to takes kml, gpx, csv, asc, poi or txt");
+    request.target_index = target;
   }
   Session s(o);
   s.prompter.notices = stdout;

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "formats/file_codecs.h"
 #include "formats/file_types.h"
+#include "formats/format_registry.h"
 #include "formats/safe_file.h"
 
 namespace quill {
@@ -25,22 +26,18 @@ constexpr int kMsgConverted = msg::kConvertedCount;               // "Convertido
 constexpr int kMsgListingError = msg::kBadDiskStructure;
 constexpr int kOverwriteDialog = 6005;
 
-constexpr std::array<BatchTarget, kBatchTargetCount> kTargets{{
-    {14543, u"kml", kTypeKml},
-    {14544, u"gpx", kTypeGpx},
-    {14545, u"csv", kTypeCsvAnsi},
-    {14546, u"csv", kTypeCsvAnsi + 1},
-    {14547, u"csv", kTypeCsvAnsi + 2},
-    {14548, u"asc", kTypeAscAnsi},
-    {14549, u"asc", kTypeAscAnsi + 1},
-    {14550, u"asc", kTypeAscAnsi + 2},
-    {14551, u"poi", kTypePoiAnsi},
-    {14552, u"poi", kTypePoiAnsi + 1},
-    {14553, u"poi", kTypePoiAnsi + 2},
-    {14554, u"txt", kTypeTabAnsi},
-    {14555, u"txt", kTypeTabAnsi + 1},
-    {14556, u"txt", kTypeTabAnsi + 2},
-}};
+// Every written format but .ov2 (the other direction), in each of its encodings.
+std::vector<BatchTarget> MakeTargets() {
+  std::vector<BatchTarget> targets;
+  for (const FormatRow& row : FormatRows()) {
+    for (std::size_t e = 0; e < row.batch_text_ids.size(); ++e) {
+      if (row.batch_text_ids[e] == 0) continue;
+      const FileType type{row.format, static_cast<SaveEncoding>(e), row.has_encodings};
+      targets.push_back({row.batch_text_ids[e], row.extension, IndexOfFileType(type)});
+    }
+  }
+  return targets;
+}
 
 namespace fs = std::filesystem;
 
@@ -55,7 +52,10 @@ enum class Overwrite { Ask, All, None };
 
 }  // namespace
 
-std::span<const BatchTarget> BatchTargets() { return kTargets; }
+std::span<const BatchTarget> BatchTargets() {
+  static const std::vector<BatchTarget> targets = MakeTargets();
+  return targets;
+}
 
 int BatchSourceType(std::u16string_view file_name) {
   std::u16string_view ext = ExtensionOf(file_name);
@@ -97,7 +97,7 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
   // A stable order, as a sorted folder listing gives.
   std::sort(entries.begin(), entries.end());
 
-  const BatchTarget& target_format = kTargets[std::clamp(request.target_index, 0, kBatchTargetCount - 1)];
+  const BatchTarget& target_format = BatchTargets()[std::clamp(request.target_index, 0, kBatchTargetCount - 1)];
   std::u16string_view target_ext = request.to_ov2 ? std::u16string_view(u"ov2") : target_format.extension;
   int save_type = request.to_ov2 ? kTypeOv2 : target_format.save_type;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/byte_reader.h"
 #include "core/coordinates.h"
 #include "core/row_operations.h"
 #include "core/string_table.h"
@@ -11,13 +12,6 @@ namespace quill {
 namespace {
 
 constexpr std::size_t kEntryTail = 30;
-
-std::int32_t I32(ByteSpan b, std::size_t at) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[at]) |
-                                   (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-                                   (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-                                   (static_cast<std::uint32_t>(b[at + 3]) << 24));
-}
 
 bool IsEntry(ByteSpan b, std::size_t p, bool any_kind) {
   return b[p] == 4 && b[p + 1] == 0 && b[p + 3] == 0 && b[p + 4] == 0 && b[p + 5] == 0 &&
@@ -94,8 +88,9 @@ int ReadFavourites(LoadContext& ctx, ByteSpan b, bool include_home_and_recent, i
       const std::uint8_t kind = b[p + 2];
       label = LoadText(kind == 3 ? 14434 : kind == 4 ? 14435 : 14436);
     }
-    const std::int32_t lng = I32(b, p + 8);
-    const std::int32_t lat = I32(b, p + 12);
+    ByteReader position(b, p + 8);
+    const std::int32_t lng = position.Le32s();
+    const std::int32_t lat = position.Le32s();
     if (!AlreadyThere(doc, name, lng, lat, label)) {
       const int row = InsertPoiRow(doc, kAppendRow, name, false);
       SetDeviceCoordinate(doc, row, Axis::Lng, lng);

@@ -10,20 +10,9 @@
 
 #include "core/string_ids.h"
 
-#include "formats/favourites_reader.h"
-#include "formats/gpi_reader.h"
-#include "formats/gpx_reader.h"
-#include "formats/gpx_writer.h"
-#include "formats/kml_reader.h"
-#include "formats/kml_writer.h"
-#include "formats/ov2_reader.h"
-#include "formats/ov2_writer.h"
-#include "formats/phonebook_reader.h"
-#include "formats/phonebook_writer.h"
+#include "formats/format_registry.h"
 #include "formats/row_rules.h"
 #include "formats/safe_file.h"
-#include "formats/text_reader.h"
-#include "formats/text_writer.h"
 
 namespace quill {
 
@@ -57,11 +46,15 @@ int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer) {
   return failed ? msg::kReadFailed : 0;
 }
 
+namespace {
+
+// A number no row knows is read and written as tab text, as it always was.
+FileType TypeOfIndex(int index) { return FileTypeFromIndex(index).value_or(FileType{FileFormat::TabText}); }
+
+}  // namespace
+
 void TerminateReadBuffer(FileBytes& buffer, int type) {
-  std::uint8_t end = 0;
-  if (type == kTypePhonebook || (type >= kTypeCsv && type <= kTypePoi)) end = '\n';
-  else if (type >= kTypeTabText) end = '\r';
-  buffer.push_back(end);
+  buffer.push_back(RowOf(TypeOfIndex(type).format).terminator);
   buffer.push_back(0);
 }
 
@@ -70,45 +63,18 @@ int ReadFileOfType(Document& doc, const FileBytes& buffer, std::size_t size, Fil
   load.progress = ctx.progress;
   load.duplicates = ctx.duplicates;
   std::span<const std::uint8_t> data(buffer.data(), size);
-  int& type = ctx.file_type_index;
-  switch (type) {
-    case kTypeFavourites: return ReadFavourites(load, data, ctx.include_home, type);
-    case kTypeOv2: return ReadOv2(load, data);
-    case kTypePhonebook: return ReadPhonebook(load, data);
-    case kTypeKml: return ReadKml(load, data);
-    case kTypeGpx: return ReadGpx(load, data);
-    case kTypeGpi: return ReadGpi(load, data);
-    default:
-      // Text: the reader records the variant it found (or a phonebook behind .txt).
-      if (type >= kTypeCsv && type <= kTypePoi) return ReadCommaText(load, data, type);
-      if (type >= kTypeCsvAnsi && type < kTypeTabAnsi) {
-        type = (type - kTypeCsvAnsi) / 3 + kTypeCsv;
-        return ReadCommaText(load, data, type);
-      }
-      if (type >= kTypeTabAnsi) type = kTypeTabText;
-      return ReadTabText(load, data, type);
-  }
+  // Readers start from the format; a text reader records the variant it finds.
+  const FileFormat format = TypeOfIndex(ctx.file_type_index).format;
+  ctx.file_type_index = IndexOfFormat(format);
+  return RowOf(format).read(load, data, ctx);
 }
 
 int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx) {
-  int type = ctx.file_type_index;
-  switch (type) {
-    case kTypeOv2: {
-      Ov2WriteOptions options;
-      options.optimise_poi = ctx.options.optimise_poi;
-      options.signal_mark = ctx.options.signal_mark;
-      options.progress = ctx.progress;
-      return WriteOv2(doc, ctx.mode, out, options);
-    }
-    case kTypePhonebook: return WritePhonebook(doc, ctx.mode, out, ctx.progress);
-    case kTypeKml: return WriteKml(doc, ctx.mode, out, ctx.progress);
-    case kTypeGpx: return WriteGpx(doc, ctx.mode, out, ctx.progress);
-    default:
-      // A comma format not yet told its variant is written as ANSI.
-      if (type >= kTypeCsv && type <= kTypePoi) type = kTypeCsvAnsi + (type - kTypeCsv) * 3;
-      if (type >= kTypeCsvAnsi && type < kTypeTabAnsi) return WriteCommaText(doc, ctx.mode, out, type, ctx.progress);
-      return WriteTabText(doc, ctx.mode, out, type, ctx.progress);
-  }
+  FileType type = TypeOfIndex(ctx.file_type_index);
+  // Formats never written fall to ANSI tab text; a text type without its variant is ANSI.
+  if (RowOf(type.format).write == nullptr) type = FileType{FileFormat::TabText};
+  type.variant = true;
+  return RowOf(type.format).write(doc, out, type, ctx);
 }
 
 }  // namespace quill

@@ -1,43 +1,28 @@
 #include "formats/file_types.h"
 
-#include <array>
+#include <vector>
 
 #include "core/string_table.h"
+#include "formats/format_registry.h"
 
 namespace quill {
 
 namespace {
 
-constexpr std::array<FileFilter, 9> kOpenFilters{{
-    {14227, u"*.ov2"},
-    {14228, u"*.txt"},
-    {14229, u"*.kml"},
-    {14230, u"*.gpx"},
-    {14231, u"*.gpi"},
-    {14232, u"*.csv"},
-    {14236, u"*.asc"},
-    {14240, u"*.poi"},
-    {14244, u"*.txt"},
-}};
-
-constexpr std::array<FileFilter, 16> kSaveFilters{{
-    {14227, u"*.ov2"},
-    {14228, u"*.txt"},
-    {14229, u"*.kml"},
-    {14230, u"*.gpx"},
-    {14233, u"*.csv"},
-    {14234, u"*.csv"},
-    {14235, u"*.csv"},
-    {14237, u"*.asc"},
-    {14238, u"*.asc"},
-    {14239, u"*.asc"},
-    {14241, u"*.poi"},
-    {14242, u"*.poi"},
-    {14243, u"*.poi"},
-    {14245, u"*.txt"},
-    {14246, u"*.txt"},
-    {14247, u"*.txt"},
-}};
+// The dialogs' lists as the format rows give them.
+std::vector<FileFilter> MakeFilters(bool save_list) {
+  std::vector<FileFilter> filters;
+  for (const FormatRow& row : FormatRows()) {
+    if (!save_list) {
+      if (row.open_text_id != 0) filters.push_back({row.open_text_id, row.pattern});
+      continue;
+    }
+    for (int id : row.save_text_ids) {
+      if (id != 0) filters.push_back({id, row.pattern});
+    }
+  }
+  return filters;
+}
 
 constexpr int kFirstTextSaveEntry = 5;
 constexpr int kPhonebookEntry = 2;
@@ -48,8 +33,14 @@ std::size_t LastSeparator(std::u16string_view path) { return path.find_last_of(u
 
 }  // namespace
 
-std::span<const FileFilter> OpenFilters() { return kOpenFilters; }
-std::span<const FileFilter> SaveFilters() { return kSaveFilters; }
+std::span<const FileFilter> OpenFilters() {
+  static const std::vector<FileFilter> filters = MakeFilters(false);
+  return filters;
+}
+std::span<const FileFilter> SaveFilters() {
+  static const std::vector<FileFilter> filters = MakeFilters(true);
+  return filters;
+}
 
 bool UsesSaveList(LoadMode mode) { return mode == LoadMode::Save || mode == LoadMode::Export; }
 
@@ -111,13 +102,9 @@ std::u16string FolderOf(std::u16string_view path) {
 
 int TypeFromExtension(std::u16string_view path) {
   std::u16string_view ext = ExtensionOf(path);
-  if (EqualsNoCase(ext, u"ov2")) return kTypeOv2;
-  if (EqualsNoCase(ext, u"kml")) return kTypeKml;
-  if (EqualsNoCase(ext, u"gpx")) return kTypeGpx;
-  if (EqualsNoCase(ext, u"gpi")) return kTypeGpi;
-  if (EqualsNoCase(ext, u"csv")) return kTypeCsv;
-  if (EqualsNoCase(ext, u"asc")) return kTypeAsc;
-  if (EqualsNoCase(ext, u"poi")) return kTypePoi;
+  for (const FormatRow& row : FormatRows()) {
+    if (row.chosen_by_extension && EqualsNoCase(ext, row.extension)) return IndexOfFormat(row.format);
+  }
   return kTypeTabText;
 }
 

@@ -30,6 +30,18 @@ inline constexpr int kLastFileType = 21;
 
 enum class SaveEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
 
+enum class FileFormat : int { Favourites, Ov2, Phonebook, Kml, Gpx, Gpi, Csv, Asc, Poi, TabText };
+
+// A file type inside the program: its format and, for the text formats, the
+// encoding it is written in.
+struct FileType {
+  FileFormat format = FileFormat::Ov2;
+  SaveEncoding encoding = SaveEncoding::Ansi;
+  // Whether a text type knows its encoding (read from the file or chosen to save).
+  bool variant = false;
+  bool operator==(const FileType&) const = default;
+};
+
 // One entry of a file dialog's filter list: its text (a string-table id) and the
 // pattern it filters by.
 struct FileFilter {

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/byte_reader.h"
 #include "core/document.h"
 #include "core/progress.h"
 #include "formats/safe_file.h"
 
 namespace quill {
-
-using ByteSpan = std::span<const std::uint8_t>;
 
 // A coordinate cell as plain signed decimal degrees ("" for an empty cell).
 std::u16string FileCoordinate(const Document& doc, int row, int column);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/byte_reader.h"
 #include "core/coordinates.h"
 #include "core/row_operations.h"
 #include "core/text.h"
@@ -16,11 +17,6 @@ constexpr std::size_t kMaxTextChars = 255;
 constexpr int kMaxLines = 8;
 constexpr int kPhoneDigits = 7;
 
-std::uint16_t U16(ByteSpan b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
-std::uint32_t U32(ByteSpan b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
 bool IsEn(ByteSpan b, std::size_t at) { return b[at] == 'E' && b[at + 1] == 'N'; }
 bool IsWaypoint(ByteSpan b, std::size_t at) {
   return b[at] == 2 && b[at + 1] == 0 && b[at + 2] == 8 && b[at + 3] == 0;
@@ -114,14 +110,14 @@ int ReadGpi(LoadContext& ctx, ByteSpan b) {
   const std::size_t size = b.size();
   if (size < kMinSize) return 14224;
   if (std::memcmp(b.data() + 8, "GRMREC00", 8) != 0) return 14219;
-  const std::int64_t base = static_cast<std::int64_t>(U16(b, 22)) - 6;
+  const std::int64_t base = static_cast<std::int64_t>(Le16At(b, 22)) - 6;
   // The header area read below must lie inside the file.
   if (base < 0 || static_cast<std::uint64_t>(base) + 70 > size) return 14219;
   const std::size_t h = static_cast<std::size_t>(base);
   if (std::memcmp(b.data() + h + 38, "POI", 3) != 0) return 14219;
-  const int code_page = static_cast<int>(U32(b, h + 46));
+  const int code_page = static_cast<int>(Le32At(b, h + 46));
   std::size_t pos = h + 70;
-  if (IsEn(b, h + 66)) pos += U16(b, h + 68);
+  if (IsEn(b, h + 66)) pos += Le16At(b, h + 68);
 
   if (size < 32) return 0;
   const std::size_t limit = size - 32;
@@ -130,18 +126,18 @@ int ReadGpi(LoadContext& ctx, ByteSpan b) {
       ++pos;
       continue;
     }
-    const std::size_t record_end = pos + 12 + static_cast<std::size_t>(U32(b, pos + 4));
+    const std::size_t record_end = pos + 12 + static_cast<std::size_t>(Le32At(b, pos + 4));
     if (record_end >= limit) break;
     ctx.ReportProgress(size, pos);
-    const std::size_t m = U16(b, pos + 29);
+    const std::size_t m = Le16At(b, pos + 29);
     const std::size_t name_begin = pos + 31;
     if (IsEn(b, pos + 27) && b[name_begin] != 0 && m != 0 && name_begin + m <= record_end) {
       std::u16string name = FromCodePage(AsChars(b.subspan(name_begin, m)), code_page);
       if (name.size() > kMaxTextChars) name.resize(kMaxTextChars);
       const int row = AppendReaderRow(ctx, name);
       if (row >= 0) {
-        SetGarminCoordinate(doc, row, Axis::Lng, static_cast<std::int32_t>(U32(b, pos + 16)));
-        SetGarminCoordinate(doc, row, Axis::Lat, static_cast<std::int32_t>(U32(b, pos + 12)));
+        SetGarminCoordinate(doc, row, Axis::Lng, static_cast<std::int32_t>(Le32At(b, pos + 16)));
+        SetGarminCoordinate(doc, row, Axis::Lat, static_cast<std::int32_t>(Le32At(b, pos + 12)));
         for (std::size_t e = name_begin + m; e + 1 < record_end; ++e) {
           if (IsEn(b, e)) {
             if (e + 4 < record_end) {

@@ -72,38 +72,32 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
 
     // A waypoint without a name of its own gives no row; it never borrows the name
     // of the waypoint after it.
-    const std::size_t name_tag = FindTag(data, body, end, tags.name);
-    if (name_tag != kNotFound) {
-      const std::size_t name_begin = name_tag + tags.name.size();
-      const std::size_t name_close = FindTagStepped(data, name_begin, end, tags.name_end);
-      if (name_close == kNotFound) return 14224;
-      const std::size_t after_name = name_close + tags.name_end.size();
-
-      auto element = [&](const std::string& open, const std::string& close,
-                         std::string_view& text) -> bool {
-        const std::size_t o = FindTag(data, after_name, end, open);
-        if (o == kNotFound) return true;
-        const std::size_t b = o + open.size();
-        const std::size_t c = FindTag(data, b, end, close);
-        if (c == kNotFound) return false;
-        text = data.substr(b, c - b);
-        return true;
+    XmlElement name_element;
+    const ElementSearch name_search =
+        FindElement(data, body, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
+    if (name_search == ElementSearch::kUnclosed) return 14224;
+    if (name_search == ElementSearch::kFound) {
+      // cmt and desc are each searched from the end of the name.
+      auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
+        XmlElement found;
+        const ElementSearch search = FindElement(data, name_element.after, end, open, close, found);
+        if (search == ElementSearch::kFound) text = found.TextIn(data);
+        return search != ElementSearch::kUnclosed;
       };
       std::string_view cmt, desc;
       if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) {
         return 14224;
       }
 
-      std::u16string name = DecodeElementText(
-          Utf8Cut(data.substr(name_begin, name_close - name_begin), kMaxTextUnits));
+      std::u16string name = ElementText(name_element.TextIn(data), kMaxTextUnits);
       const int row = AppendReaderRow(ctx, name);
       if (row >= 0) {
         SetCoordinateCell(doc, kColLng, TrimXmlSpace(Utf8Cut(lon, 64)), row, false);
         SetCoordinateCell(doc, kColLat, TrimXmlSpace(Utf8Cut(lat, 64)), row, false);
         // cmt carries our phone; other programs put a remark there, which then
         // serves as the comment when there is no desc.
-        std::u16string remark = DecodeElementText(Utf8Cut(cmt, kMaxTextUnits));
-        std::u16string comment = DecodeElementText(Utf8Cut(desc, kMaxTextUnits));
+        std::u16string remark = ElementText(cmt, kMaxTextUnits);
+        std::u16string comment = ElementText(desc, kMaxTextUnits);
         if (LooksLikePhone(remark)) {
           std::u16string phone = TrimXmlSpace(remark);
           if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);

@@ -86,22 +86,22 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
 
     // A placemark without a name of its own gives no row; it never borrows the
     // name of the placemark after it.
-    const std::size_t name_tag = FindTag(data, start, end, tags.name);
-    if (name_tag != kNotFound) {
-      const std::size_t name_begin = name_tag + tags.name.size();
-      const std::size_t name_close = FindTagStepped(data, name_begin, end, tags.name_end);
-      if (name_close == kNotFound) return 14224;
-      const std::size_t after_name = name_close + tags.name_end.size();
-
+    XmlElement name_element;
+    const ElementSearch name_search =
+        FindElement(data, start, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
+    if (name_search == ElementSearch::kUnclosed) return 14224;
+    if (name_search == ElementSearch::kFound) {
       bool has_description = false;
       bool cdata = false;
       std::string_view description;
-      std::size_t description_end = after_name;
-      const std::size_t desc_tag = FindTag(data, after_name, end, tags.description);
-      if (desc_tag != kNotFound) {
-        std::size_t text_begin = desc_tag + tags.description.size();
-        std::size_t text_end = FindTag(data, text_begin, end, tags.description_end);
-        if (text_end == kNotFound) return 14224;
+      std::size_t description_end = name_element.after;
+      XmlElement desc_element;
+      const ElementSearch desc_search =
+          FindElement(data, name_element.after, end, tags.description, tags.description_end, desc_element);
+      if (desc_search == ElementSearch::kUnclosed) return 14224;
+      if (desc_search == ElementSearch::kFound) {
+        std::size_t text_begin = desc_element.begin;
+        std::size_t text_end = desc_element.close;
         const std::size_t cdata_at = FindTag(data, text_begin, text_end, tags.cdata);
         if (cdata_at != kNotFound) {
           text_begin = cdata_at + tags.cdata.size();
@@ -125,8 +125,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
         const std::size_t coord_end = FindTag(data, coord_begin, end, tags.coordinates_end);
         if (coord_end == kNotFound) return 14224;
 
-        std::u16string name = DecodeElementText(
-            Utf8Cut(data.substr(name_begin, name_close - name_begin), kMaxNameUnits));
+        std::u16string name = ElementText(name_element.TextIn(data), kMaxNameUnits);
         const int row = AppendReaderRow(ctx, name);
         if (row >= 0) {
           const std::u16string coords =

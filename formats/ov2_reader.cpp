@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/byte_reader.h"
 #include "core/row_operations.h"
 #include "core/string_ids.h"
 #include "core/text.h"
@@ -27,12 +28,9 @@ constexpr int kMsgIncompatible = msg::kIncompatibleStructures;
 constexpr std::size_t kMaxNameUnits = 274;
 constexpr std::size_t kMaxCommentUnits = 256;
 
-std::uint32_t Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t Le24(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16); }
-std::uint32_t Le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::int32_t Le32s(const std::uint8_t* p) { return static_cast<std::int32_t>(Le32(p)); }
+// Record fields are read unchecked: each record's length is checked against the
+// file before any of its fields is read.
+std::int32_t Le32s(const std::uint8_t* p) { return static_cast<std::int32_t>(LoadLe32(p)); }
 
 void PutLe32(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
@@ -295,7 +293,9 @@ std::size_t DecodeSimpleName(std::span<const std::uint8_t> rec, std::u16string& 
     pos += 2;
   }
   text.resize(units);
-  for (std::size_t i = 0; i < units; ++i) text[i] = TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[start + 2 * i])));
+  for (std::size_t i = 0; i < units; ++i) {
+    text[i] = TomTomCodeToChar(static_cast<char16_t>(LoadLe16(&rec[start + 2 * i])));
+  }
   return pos;
 }
 
@@ -311,7 +311,7 @@ void DecodeSimpleComment(std::span<const std::uint8_t> rec, std::size_t pos, std
   if (zero >= area_end) return;
   const std::size_t comment_units = std::min((length - zero - 1) / 2, kMaxCommentUnits);
   for (std::size_t i = 0; i < comment_units; ++i) {
-    const char16_t unit = static_cast<char16_t>(Le16(&rec[zero + 1 + 2 * i]));
+    const char16_t unit = static_cast<char16_t>(LoadLe16(&rec[zero + 1 + 2 * i]));
     if (unit == 0) break;
     comment.push_back(unit);
   }
@@ -324,7 +324,7 @@ std::size_t RecordLength(const std::uint8_t* p) {
     case kOv2Compressed: return p[1] + 8u;
     case kOv2Compact: return p[1] + 11u;
     case kOv2Camera: return kOv2CameraSize;
-    default: return Le32(p + 1);
+    default: return LoadLe32(p + 1);
   }
 }
 
@@ -607,8 +607,8 @@ class Ov2Reader {
 
   void ReadCompressed(std::span<const std::uint8_t> rec) {
     const std::size_t name_length = rec[1];
-    std::int64_t lng = Le24(&rec[2]);
-    const std::int64_t lat = static_cast<std::int64_t>(Le24(&rec[5])) - 8000000;
+    std::int64_t lng = LoadLe24(&rec[2]);
+    const std::int64_t lat = static_cast<std::int64_t>(LoadLe24(&rec[5])) - 8000000;
     if (bounds_.known()) {
       // Bring the longitude into the area of the skippers read so far. The
       // candidates repeat after ten steps; when none fits, the stored value stays.
@@ -640,7 +640,7 @@ class Ov2Reader {
       // Never past the record's end.
       count = std::min(count, (length - from) / 2);
       for (std::size_t i = 0; i < count; ++i) {
-        text.push_back(TomTomCodeToChar(static_cast<char16_t>(Le16(&rec[from + 2 * i]))));
+        text.push_back(TomTomCodeToChar(static_cast<char16_t>(LoadLe16(&rec[from + 2 * i]))));
       }
     };
     std::size_t number_at = 11;
@@ -649,7 +649,7 @@ class Ov2Reader {
       case 6: wide_units(14, name_bytes / 2); break;
       case 7: wide_units(15, name_bytes / 2); number_at = 12; break;
       case 10: {
-        const char16_t base = static_cast<char16_t>(Le16(&rec[14]));
+        const char16_t base = static_cast<char16_t>(LoadLe16(&rec[14]));
         const std::size_t end = 14 + name_bytes;  // one past the last code
         for (std::size_t i = 16; i < end;) {
           const std::uint8_t code = rec[i++];
@@ -659,7 +659,7 @@ class Ov2Reader {
             text.push_back(static_cast<char16_t>(base + (code - 0x5B)));
           } else {
             if (i + 2 > end) break;
-            text.push_back(static_cast<char16_t>(Le16(&rec[i])));
+            text.push_back(static_cast<char16_t>(LoadLe16(&rec[i])));
             i += 2;
           }
         }
@@ -675,7 +675,7 @@ class Ov2Reader {
     }
     const int row = AppendReaderPoiRow(ctx_, text, Le32s(&rec[2]), Le32s(&rec[6]));
     if (row < 0) return;
-    if (encoding != 5 && !ctx_.importing()) SetCommentCell(doc_, IntToU16(Le24(&rec[number_at])), row);
+    if (encoding != 5 && !ctx_.importing()) SetCommentCell(doc_, IntToU16(LoadLe24(&rec[number_at])), row);
   }
 
   int ReadCamera(std::span<const std::uint8_t> rec) {

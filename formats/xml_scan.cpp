@@ -155,4 +155,20 @@ std::u16string Utf8Cut(std::string_view bytes, std::size_t max_units) {
   return text;
 }
 
+ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t end, std::string_view open,
+                          std::string_view close, XmlElement& out, CloseSearch close_search) {
+  const std::size_t tag = FindTag(data, from, end, open);
+  if (tag == kNotFound) return ElementSearch::kMissing;
+  out.begin = tag + open.size();
+  out.close = close_search == CloseSearch::kCharacters ? FindTagStepped(data, out.begin, end, close)
+                                                       : FindTag(data, out.begin, end, close);
+  if (out.close == kNotFound) return ElementSearch::kUnclosed;
+  out.after = out.close + close.size();
+  return ElementSearch::kFound;
+}
+
+std::u16string ElementText(std::string_view raw, std::size_t max_units) {
+  return DecodeElementText(Utf8Cut(raw, max_units));
+}
+
 }  // namespace quill

@@ -33,4 +33,24 @@ std::u16string DecodeElementText(std::u16string_view raw);
 // UTF-8 to UTF-16, cut to `max_units` units.
 std::u16string Utf8Cut(std::string_view bytes, std::size_t max_units);
 
+// An element found by FindElement: its text is data[begin, close), and the end tag
+// starts at `close` and ends at `after`.
+struct XmlElement {
+  std::size_t begin = kNotFound;
+  std::size_t close = kNotFound;
+  std::size_t after = kNotFound;
+  std::string_view TextIn(std::string_view data) const { return data.substr(begin, close - begin); }
+};
+enum class ElementSearch { kMissing, kFound, kUnclosed };
+
+// The first element `open` ... `close` that starts in [from, end) and closes before
+// `end`. Names search their end tag stepping over UTF-8 characters whole.
+enum class CloseSearch { kBytes, kCharacters };
+ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t end, std::string_view open,
+                          std::string_view close, XmlElement& out, CloseSearch close_search = CloseSearch::kBytes);
+
+// An element's raw UTF-8 text as a cell takes it: cut to `max_units` units, then
+// decoded as DecodeElementText does.
+std::u16string ElementText(std::string_view raw, std::size_t max_units);
+
 }  // namespace quill

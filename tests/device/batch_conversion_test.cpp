@@ -133,5 +133,15 @@ TEST_F(BatchConversionTest, TargetsAndSources) {
   EXPECT_EQ(BatchSourceType(u"x.kmlx"), 0);
 }
 
+TEST(BatchConversion, BatchTargetsAreTheWrittenFormatsInEachEncoding) {
+  const auto targets = BatchTargets();
+  ASSERT_EQ(targets.size(), static_cast<std::size_t>(kBatchTargetCount));
+  EXPECT_EQ(targets[0].save_type, 3);
+  EXPECT_EQ(targets[3].extension, u"csv");
+  EXPECT_EQ(targets[3].save_type, 11);
+  EXPECT_EQ(targets[13].extension, u"txt");
+  EXPECT_EQ(targets[13].save_type, 21);
+}
+
 }  // namespace
 }  // namespace quill

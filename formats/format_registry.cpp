@@ -1,0 +1,106 @@
+#include "formats/format_registry.h"
+
+#include "formats/favourites_reader.h"
+#include "formats/file_codecs.h"
+#include "formats/gpi_reader.h"
+#include "formats/gpx_reader.h"
+#include "formats/gpx_writer.h"
+#include "formats/kml_reader.h"
+#include "formats/kml_writer.h"
+#include "formats/ov2_reader.h"
+#include "formats/ov2_writer.h"
+#include "formats/phonebook_reader.h"
+#include "formats/phonebook_writer.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
+
+namespace quill {
+namespace {
+
+int ReadFavouritesFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) {
+  return ReadFavourites(ctx, data, r.include_home, r.file_type_index);
+}
+int ReadOv2File(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadOv2(ctx, data); }
+int ReadPhonebookFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadPhonebook(ctx, data); }
+int ReadKmlFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadKml(ctx, data); }
+int ReadGpxFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadGpx(ctx, data); }
+int ReadGpiFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadGpi(ctx, data); }
+int ReadCommaFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) {
+  return ReadCommaText(ctx, data, r.file_type_index);
+}
+int ReadTabFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) { return ReadTabText(ctx, data, r.file_type_index); }
+
+int WriteOv2File(Document& doc, OutputFile& out, FileType, const FileWriteRequest& r) {
+  Ov2WriteOptions options;
+  options.optimise_poi = r.options.optimise_poi;
+  options.signal_mark = r.options.signal_mark;
+  options.progress = r.progress;
+  return WriteOv2(doc, r.mode, out, options);
+}
+int WritePhonebookFile(Document& doc, OutputFile& out, FileType, const FileWriteRequest& r) {
+  return WritePhonebook(doc, r.mode, out, r.progress);
+}
+int WriteKmlFile(Document& doc, OutputFile& out, FileType, const FileWriteRequest& r) {
+  return WriteKml(doc, r.mode, out, r.progress);
+}
+int WriteGpxFile(Document& doc, OutputFile& out, FileType, const FileWriteRequest& r) {
+  return WriteGpx(doc, r.mode, out, r.progress);
+}
+int WriteCommaFile(Document& doc, OutputFile& out, FileType type, const FileWriteRequest& r) {
+  return WriteCommaText(doc, r.mode, out, IndexOfFileType(type), r.progress);
+}
+int WriteTabFile(Document& doc, OutputFile& out, FileType type, const FileWriteRequest& r) {
+  return WriteTabText(doc, r.mode, out, IndexOfFileType(type), r.progress);
+}
+
+constexpr FormatRow kRows[] = {
+    {FileFormat::Ov2, u"ov2", true, u"*.ov2", 14227, {14227}, {}, false, 0, ReadOv2File, WriteOv2File},
+    {FileFormat::Phonebook, u"txt", false, u"*.txt", 14228, {14228}, {}, false, '\n', ReadPhonebookFile,
+     WritePhonebookFile},
+    {FileFormat::Kml, u"kml", true, u"*.kml", 14229, {14229}, {14543}, false, 0, ReadKmlFile, WriteKmlFile},
+    {FileFormat::Gpx, u"gpx", true, u"*.gpx", 14230, {14230}, {14544}, false, 0, ReadGpxFile, WriteGpxFile},
+    {FileFormat::Gpi, u"gpi", true, u"*.gpi", 14231, {}, {}, false, 0, ReadGpiFile, nullptr},
+    {FileFormat::Csv, u"csv", true, u"*.csv", 14232, {14233, 14234, 14235}, {14545, 14546, 14547}, true, '\n',
+     ReadCommaFile, WriteCommaFile},
+    {FileFormat::Asc, u"asc", true, u"*.asc", 14236, {14237, 14238, 14239}, {14548, 14549, 14550}, true, '\n',
+     ReadCommaFile, WriteCommaFile},
+    {FileFormat::Poi, u"poi", true, u"*.poi", 14240, {14241, 14242, 14243}, {14551, 14552, 14553}, true, '\n',
+     ReadCommaFile, WriteCommaFile},
+    {FileFormat::TabText, u"txt", false, u"*.txt", 14244, {14245, 14246, 14247}, {14554, 14555, 14556}, true, '\r',
+     ReadTabFile, WriteTabFile},
+    {FileFormat::Favourites, u"cfg", false, u"", 0, {}, {}, false, 0, ReadFavouritesFile, nullptr},
+};
+
+// The first variant number of each text format, in the order of the formats.
+constexpr int kFirstVariantIndex = 10;
+
+}  // namespace
+
+std::span<const FormatRow> FormatRows() { return kRows; }
+
+const FormatRow& RowOf(FileFormat format) {
+  for (const FormatRow& row : kRows) {
+    if (row.format == format) return row;
+  }
+  return kRows[0];
+}
+
+int IndexOfFormat(FileFormat format) { return static_cast<int>(format); }
+
+std::optional<FileType> FileTypeFromIndex(int index) {
+  if (index >= IndexOfFormat(FileFormat::Favourites) && index <= IndexOfFormat(FileFormat::TabText)) {
+    return FileType{static_cast<FileFormat>(index)};
+  }
+  const int variant = index - kFirstVariantIndex;
+  if (variant < 0 || variant >= 12) return std::nullopt;
+  return FileType{static_cast<FileFormat>(IndexOfFormat(FileFormat::Csv) + variant / 3),
+                  static_cast<SaveEncoding>(variant % 3), true};
+}
+
+int IndexOfFileType(FileType type) {
+  if (!type.variant || !RowOf(type.format).has_encodings) return IndexOfFormat(type.format);
+  const int format_offset = IndexOfFormat(type.format) - IndexOfFormat(FileFormat::Csv);
+  return kFirstVariantIndex + format_offset * 3 + static_cast<int>(type.encoding);
+}
+
+}  // namespace quill
