@@ -49,6 +49,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void RunCommand(int command);
   // Has a handler and is enabled by the window's state now.
   bool CommandEnabled(int command);
+  // Commands without one stay disabled until their feature registers it.
+  bool HasHandler(int command) const { return handlers_.Has(command); }
   QAction* Action(int command) const { return actions_.value(command); }
 
   Document& document() { return doc_; }
