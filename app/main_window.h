@@ -80,38 +80,25 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // FileDispatchEvents
+  // file_commands.cpp: the file commands and what the file dispatch asks of the window.
+  void RegisterFileCommands();
   void SetWaitCursor(bool on) override;
   void RestartAutosaveTimer() override;
   void DocumentReplaced() override;
   void InsertAutoBasePoint(Document& doc) override;
 
-  // Each registers the commands of its part of the window.
-  void RegisterFileCommands();
+  // table_commands.cpp: the commands that change the table, and its columns.
   void RegisterTableCommands();
-  void RegisterShellCommands();
-
-  void CreateActions();
-  void CreateMenus();
-  void BuildToolbar();
-  void ConnectPopups();
-  void RebuildRecentMenu();
-  QMenu* TablePopup();
-  QMenu* HeaderPopup();
   void ApplyColumnLayout();
   void UpdateColumnTitles();
-  void UpdateCommandStates();
-  CommandContext CurrentContext() const;
   void ShowRow(int row);
   void FitColumn(int column);
   void HeaderClicked(int column);
   void DropRowsAt(int position, bool copy);
   void BeginEditAt(int row, int column);
-  // Commits an open cell edit; false when its text was refused.
-  bool CommitOpenEdit();
-  void AfterCommand();
-  void UpdateDocumentIcon();
-  void SaveWindowSettings();
+
+  // shell_commands.cpp: bars, toolbar look, font, background, options, help.
+  void RegisterShellCommands();
   void ToggleMenuBar();
   void ToggleStatusBar();
   void ToggleToolbarOption(OptionFlag option);
@@ -123,6 +110,26 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void ToggleBackgroundImage();
   void ApplyBackground();
   void OpenHelpAddress(int command);
+
+  // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
+  void CreateActions();
+  void CreateMenus();
+  void BuildToolbar();
+  void ConnectPopups();
+  void RebuildRecentMenu();
+  QMenu* TablePopup();
+  QMenu* HeaderPopup();
+  void UpdateCommandStates();
+  CommandContext CurrentContext() const;
+
+  // window_commands.cpp: around every command.
+  // Commits an open cell edit; false when its text was refused.
+  bool CommitOpenEdit();
+  void AfterCommand();
+
+  // main_window.cpp: the tick and closing.
+  void UpdateDocumentIcon();
+  void SaveWindowSettings();
 
   QString settings_path_;
   Settings settings_;
