@@ -1,5 +1,5 @@
 #pragma once
-// About (1062): product name, version and credits; any click or key closes it.
+// About: product name, version and credits; any click or key closes it.
 class QWidget;
 
 namespace quill::app {

@@ -47,8 +47,12 @@ CellEditorWidget::CellEditorWidget(Document& doc, PoiTableView* view, Prompter* 
 
 CellEditorWidget::~CellEditorWidget() = default;
 
-void CellEditorWidget::Begin(int row) {
-  if (!logic_->BeginEdit(row)) return;
+void CellEditorWidget::Begin(int row) { ShowWhenOpened(logic_->BeginEdit(row)); }
+
+void CellEditorWidget::BeginSelected() { ShowWhenOpened(logic_->EditSelected()); }
+
+void CellEditorWidget::ShowWhenOpened(bool is_open) {
+  if (!is_open) return;
   emit opened();
   ShowOnCell();
 }

@@ -28,6 +28,8 @@ class CellEditorWidget : public QObject {
   int Column() const { return logic_->column(); }
   // Opens on CurrentColumn of the row.
   void Begin(int row);
+  // Edit: opens on the first selected row.
+  void BeginSelected();
   // Enter; false when the text was refused (the editor stays open).
   bool Commit();
   // Esc.
@@ -47,6 +49,7 @@ class CellEditorWidget : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowWhenOpened(bool is_open);
   void ShowOnCell();
   void HideWidgets();
   void AfterResult(EditResult result);

@@ -1,13 +1,16 @@
 #pragma once
 // The main window: the table with its header and cell editor, the status bar, the
 // menus and pop-ups, the 500 ms tick, the automatic save and closing. Every command
-// is forwarded to the logic that owns it.
+// runs through the handler table; each part of the window registers its own commands
+// from its own file (file_commands, table_commands, shell_commands).
 #include <QHash>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
+#include "app/command_handlers.h"
+#include "app/file_dialog_chooser.h"
 #include "app/qt_platform.h"
 #include "core/command_states.h"
 #include "core/document.h"
@@ -23,12 +26,13 @@ class QToolBar;
 namespace quill::app {
 
 class CellEditorWidget;
+class SelectionSync;
 class PoiTableModel;
 class PoiTableView;
 class StatusPanel;
 class ToolbarPanel;
 
-class MainWindow : public QMainWindow, private FileDispatchEvents, private FileChooser {
+class MainWindow : public QMainWindow, private FileDispatchEvents {
   Q_OBJECT
 
  public:
@@ -40,9 +44,13 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   // Open Last the first recent file.
   void OpenAtStartUp(const QString& command_line_path);
 
-  // Runs a command as its menu item, key or button would.
+  // Runs a command as its menu item, key or button would; a command without a
+  // handler does nothing.
   void RunCommand(int command);
+  // Has a handler and is enabled by the window's state now.
   bool CommandEnabled(int command);
+  // Commands without one stay disabled until their feature registers it.
+  bool HasHandler(int command) const { return handlers_.Has(command); }
   QAction* Action(int command) const { return actions_.value(command); }
 
   Document& document() { return doc_; }
@@ -72,36 +80,28 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // FileDispatchEvents
+  // file_commands.cpp: the file commands and what the file dispatch asks of the window.
+  void RegisterFileCommands();
   void SetWaitCursor(bool on) override;
   void RestartAutosaveTimer() override;
   void DocumentReplaced() override;
   void InsertAutoBasePoint(Document& doc) override;
-  // FileChooser
-  std::optional<FileDialogAnswer> Choose(const FileDialogSetup& setup) override;
 
-  void CreateActions();
-  void CreateMenus();
-  void BuildToolbar();
-  void RebuildRecentMenu();
-  QMenu* TablePopup();
-  QMenu* HeaderPopup();
+  // table_commands.cpp: the commands that change the table, and its columns.
+  void RegisterTableCommands();
   void ApplyColumnLayout();
   void UpdateColumnTitles();
-  void UpdateCommandStates();
-  CommandContext CurrentContext() const;
-  void SyncViewFromTable();
-  void SyncTableFromView();
   void ShowRow(int row);
   void FitColumn(int column);
   void HeaderClicked(int column);
   void DropRowsAt(int position, bool copy);
   void BeginEditAt(int row, int column);
-  // Commits an open cell edit; false when its text was refused.
-  bool CommitOpenEdit();
-  void AfterCommand();
-  void UpdateDocumentIcon();
-  void SaveWindowSettings();
+
+  // shell_commands.cpp: bars, toolbar look, font, background, options, help.
+  void RegisterShellCommands();
+  void ToggleMenuBar();
+  void ToggleStatusBar();
+  void ToggleToolbarOption(OptionFlag option);
   void ShowOptions();
   void CustomiseToolbar();
   void ChooseToolbarColour();
@@ -110,6 +110,26 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   void ToggleBackgroundImage();
   void ApplyBackground();
   void OpenHelpAddress(int command);
+
+  // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
+  void CreateActions();
+  void CreateMenus();
+  void BuildToolbar();
+  void ConnectPopups();
+  void RebuildRecentMenu();
+  QMenu* TablePopup();
+  QMenu* HeaderPopup();
+  void UpdateCommandStates();
+  CommandContext CurrentContext() const;
+
+  // window_commands.cpp: around every command.
+  // Commits an open cell edit; false when its text was refused.
+  bool CommitOpenEdit();
+  void AfterCommand();
+
+  // main_window.cpp: the tick and closing.
+  void UpdateDocumentIcon();
+  void SaveWindowSettings();
 
   QString settings_path_;
   Settings settings_;
@@ -125,6 +145,9 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   PoiTableView* view_ = nullptr;
   StatusPanel* status_ = nullptr;
   CellEditorWidget* editor_ = nullptr;
+  std::unique_ptr<SelectionSync> selection_;
+  FileDialogChooser chooser_;
+  CommandHandlers handlers_;
   std::unique_ptr<Progress> progress_;
   std::unique_ptr<FileDispatch> dispatch_;
   QHash<int, QAction*> actions_;
@@ -140,7 +163,6 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   int sort_mark_column_ = -1;
   bool sort_mark_ascending_ = true;
   int header_column_ = -1;
-  bool syncing_selection_ = false;
   QTimer tick_timer_;
   QTimer backup_timer_;
   bool backup_due_ = false;

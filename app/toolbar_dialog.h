@@ -1,5 +1,5 @@
 #pragma once
-// Toolbar customisation (1053): every button offered with its label, insert, remove,
+// Toolbar customisation: every button offered with its label, insert, remove,
 // reorder, reset, and "Espacio:" 0 to 9. Qt has no such dialog of its own.
 #include <QDialog>
 #include <functional>

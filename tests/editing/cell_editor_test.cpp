@@ -132,6 +132,38 @@ TEST_F(CellEditorTest, TabFollowsTheScreenOrderWithItsSkips) {
   EXPECT_EQ(GetPoiCell(doc, 0, kColComment), u"x");
 }
 
+TEST_F(CellEditorTest, DoubleClickOpensEveryCellButTheDistanceAndACompactComment) {
+  struct Case { bool compact; int column; bool opens; };
+  const Case cases[] = {
+      {false, kColName, true},     {false, kColLat, true},      {false, kColComment, true},
+      {false, kColDistance, false}, {true, kColComment, false}, {true, kColPhone, true},
+  };
+  for (const Case& c : cases) {
+    doc.compact_records = c.compact;
+    EXPECT_EQ(CellOpensOnDoubleClick(doc, c.column), c.opens) << c.column << (c.compact ? " compact" : "");
+  }
+}
+
+TEST_F(CellEditorTest, EditOpensTheFirstSelectedRowAndLeavesTheDistanceForTheName) {
+  struct Case { std::initializer_list<int> selected; int current_column; bool opens; int row; int column; };
+  const Case cases[] = {
+      {{1, 0}, kColPhone, true, 0, kColPhone},
+      {{1}, kColDistance, true, 1, kColName},
+      {{}, kColLat, false, -1, kColLat},
+  };
+  for (const Case& c : cases) {
+    Select(doc, c.selected);
+    doc.current_column = c.current_column;
+    EXPECT_EQ(editor.EditSelected(), c.opens);
+    EXPECT_EQ(editor.is_open(), c.opens);
+    // The column the editor is on, or the one kept when nothing is selected.
+    EXPECT_EQ(doc.current_column, c.column);
+    if (!c.opens) continue;
+    EXPECT_EQ(editor.row(), c.row);
+    editor.Abandon();
+  }
+}
+
 TEST_F(CellEditorTest, DropDownCellsOfferTheirItemsAndDefault) {
   doc.kind = DocumentKind::Cameras;
   SetPoiCell(doc, 0, kColPhone, u"90");
