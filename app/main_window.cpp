@@ -121,7 +121,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/program.png")));
 
   model_ = new PoiTableModel(doc_, this);
-  doc_.observer = model_;
+  doc_.listeners.Add(model_);
   // The wrapping toolbar sits above the table inside the central area, so that its
   // height follows the width.
   auto* central = new QWidget(this);
@@ -264,7 +264,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   Tick();
 }
 
-MainWindow::~MainWindow() { doc_.observer = &NullTableObserver(); }
+MainWindow::~MainWindow() { doc_.listeners.Remove(model_); }
 
 QString MainWindow::TempFolder() const { return temp_dir_ && temp_dir_->isValid() ? temp_dir_->path() : QString(); }
 

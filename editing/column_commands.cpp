@@ -144,7 +144,7 @@ void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Pr
     }
   };
 
-  doc.notify().SuspendRedraw();
+  doc.view().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = rows[i];
@@ -153,7 +153,6 @@ void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Pr
                           part_text(dialog.end, dialog.end_box, row, index);
     CutText(text, kMaxCellRead);
     if (destination == kColName && CleanName(text) == 0) continue;  // a row keeps its name
-    doc.notify().BeforeRowChange(row);
     if (destination == kColPhone) {
       SetPhoneCell(doc, text, row);
     } else if (destination == kColComment) {
@@ -162,7 +161,7 @@ void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Pr
       SetPoiCell(doc, row, kColName, text);
     }
   }
-  doc.notify().ResumeRedraw();
+  doc.view().ResumeRedraw();
   FitChangedColumn(doc, destination);
   FinishCommand(doc, true);
 }
@@ -209,11 +208,10 @@ void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialog& dialog
   static constexpr int kEmptiedColumn[kColumnDataBoxCount] = {-1, -1, kColLng, kColLat, kColPhone,
                                                               kColComment};
   ShowCommandStatus(progress, sid::kEliminarDatosDeColumna);
-  doc.notify().SuspendRedraw();
+  doc.view().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   bool changed = false;
   auto store = [&](int row, int column, std::u16string_view text) {
-    doc.notify().BeforeRowChange(row);
     SetPoiCell(doc, row, column, text);
     changed = true;
   };
@@ -230,7 +228,7 @@ void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialog& dialog
       if (on(box) && !doc.table.CellEmpty(row, kEmptiedColumn[box])) store(row, kEmptiedColumn[box], u"");
     }
   }
-  doc.notify().ResumeRedraw();
+  doc.view().ResumeRedraw();
   if (doc.base_row >= 0 && (on(kBoxLng) || on(kBoxLat))) SetBaseRow(doc, -1, true);
   FitChangedColumns(doc);
   FinishCommand(doc, changed);
@@ -242,17 +240,16 @@ void ClearColumnCommand(Document& doc, Progress* progress) {
   const int column = doc.current_column;
   if (column < kColLng || column > kColComment) return;
   ShowCommandStatus(progress, sid::kEliminarDatosDeColumna);
-  doc.notify().SuspendRedraw();
+  doc.view().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   bool changed = false;
   const int n = doc.table.RowCount();
   for (int row = doc.base_is_temporary ? 1 : 0; row < n; ++row) {
     if (doc.table.CellEmpty(row, column)) continue;
-    doc.notify().BeforeRowChange(row);
     SetPoiCell(doc, row, column, u"");
     changed = true;
   }
-  doc.notify().ResumeRedraw();
+  doc.view().ResumeRedraw();
   if ((column == kColLng || column == kColLat) && doc.base_row >= 0) SetBaseRow(doc, -1, true);
   FitChangedColumn(doc, column);
   FinishCommand(doc, changed);
@@ -261,7 +258,7 @@ void ClearColumnCommand(Document& doc, Progress* progress) {
 void ClearAfterArrowCommand(Document& doc, Progress* progress) {
   const std::u16string_view arrow = LoadText(sid::kText14473);
   ShowCommandStatus(progress, sid::kEliminarDatosDeColumna);
-  doc.notify().SuspendRedraw();
+  doc.view().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   bool changed = false, modified = false;
   const int n = doc.table.RowCount();
@@ -271,12 +268,11 @@ void ClearAfterArrowCommand(Document& doc, Progress* progress) {
     if (at == std::u16string::npos) continue;
     comment.resize(at);
     CleanText(comment);
-    doc.notify().BeforeRowChange(row);
     SetPoiCell(doc, row, kColComment, comment);
     changed = true;
     if (!IsTemporaryBaseRow(doc, row)) modified = true;
   }
-  doc.notify().ResumeRedraw();
+  doc.view().ResumeRedraw();
   if (changed) FitChangedColumn(doc, kColComment);
   FinishCommand(doc, modified);
 }
@@ -295,7 +291,6 @@ void CorrectCoordinatesCommand(Document& doc, Clock& clock, RandomSource& random
   bool modified = false;
   for (int row : rows) {
     if (t.CellEmpty(row, kColLng) || t.CellEmpty(row, kColLat)) continue;
-    doc.notify().BeforeRowChange(row);
     for (Axis axis : {Axis::Lng, Axis::Lat}) {
       const int column = static_cast<int>(axis);
       const std::int32_t limit = axis == Axis::Lng ? kMaxLngE5 : kMaxLatE5;
@@ -312,7 +307,7 @@ void CorrectCoordinatesCommand(Document& doc, Clock& clock, RandomSource& random
 
 void FitColumnsCommand(Document& doc, Progress* progress) {
   ShowCommandStatus(progress, sid::kAjustarAnchoDeColumnas);
-  doc.notify().FitAllColumns();
+  doc.view().FitAllColumns();
   doc.status_reset = true;
 }
 

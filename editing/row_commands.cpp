@@ -50,7 +50,7 @@ void DeleteRowsCommand(Document& doc, Progress* progress) {
   const bool only_one = t.SelectedCount() == 1;
   const bool first_was_temporary_base = IsTemporaryBaseRow(doc, first);
 
-  doc.notify().SuspendRedraw();
+  doc.view().SuspendRedraw();
   doc.journal.SetState(JournalState::NewStep);
   // Each deletion closes the gap, so the next selected row is at or after `row`.
   int row = first;
@@ -64,8 +64,8 @@ void DeleteRowsCommand(Document& doc, Progress* progress) {
     t.SetSelected(focus, true);
     t.SetFocused(focus);
   }
-  doc.notify().ResumeRedraw();
-  if (n > 0) doc.notify().ShowRow(std::min(first, n - 1));
+  doc.view().ResumeRedraw();
+  if (n > 0) doc.view().ShowRow(std::min(first, n - 1));
   SetBaseRow(doc, -1, true);
 
   if (first_was_temporary_base) doc.base_is_temporary = false;

@@ -12,10 +12,10 @@ namespace quill {
 
 void BeginRowDrag(Document& doc) {
   doc.table.SetFocused(-1);
-  doc.notify().SuspendRedraw();
+  doc.view().SuspendRedraw();
 }
 
-void EndRowDrag(Document& doc) { doc.notify().ResumeRedraw(); }
+void EndRowDrag(Document& doc) { doc.view().ResumeRedraw(); }
 
 int DropPosition(const Document& doc, int row_under_pointer, double fraction) {
   const int n = doc.table.RowCount();
@@ -66,7 +66,7 @@ bool DropRows(Document& doc, int position, bool copy, Progress* progress) {
     if (copy) {
       t.SetSelected(source, false);
     } else {
-      doc.notify().RowIdentityMoved(source, row);
+      doc.changes().RowIdentityMoved(source, row);
       if (source_is_base) moved_base = target - sources_above;
     }
   }

@@ -92,7 +92,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
   int rows_before = doc_.table.RowCount();
   int dropped = 0;
   if (!error) {
-    doc_.notify().SuspendRedraw();
+    doc_.view().SuspendRedraw();
     if (mode == LoadMode::Import) {
       if (doc_.table.RowCount() > 0) {
         doc_.table.SelectAll(false);
@@ -101,7 +101,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
     } else {
       ResetDocument(doc_);
       doc_.journal.SetState(JournalState::Replaying);
-      doc_.notify().ShowRow(0);
+      doc_.view().ShowRow(0);
     }
     // An import is one step of the journal, so one undo takes it back.
     if (mode == LoadMode::Import) doc_.journal.SetState(JournalState::NewStep);
@@ -132,12 +132,12 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
           platform_.events->InsertAutoBasePoint(doc_);
         }
       }
-      doc_.notify().FitAllColumns();
+      doc_.view().FitAllColumns();
       if (dropped > 0 && platform_.prompter)
         platform_.prompter->Ask(kMsgDuplicatesDropped, IntToU16(dropped), Buttons::Ok,
                                 MessageIcon::Information);
     }
-    doc_.notify().ResumeRedraw();
+    doc_.view().ResumeRedraw();
   }
   buffer = {};
   if (error) Show(error, DisplayName(path), MessageIcon::Warning);
@@ -146,7 +146,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
 
   if (mode == LoadMode::Import) {
     int first = doc_.table.FirstSelected();
-    if (first >= 0) doc_.notify().ShowRow(first);
+    if (first >= 0) doc_.view().ShowRow(first);
     if (doc_.table.RowCount() != rows_before) MarkEdited(doc_);
     return error == 0;
   }
