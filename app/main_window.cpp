@@ -108,7 +108,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
     : QMainWindow(parent),
       settings_path_(settings_path.isEmpty() ? QString::fromStdU16String(TextFromPath(SettingsFilePath()))
                                              : settings_path),
-      prompter_(this, &busy_) {
+      prompter_(this, &doc_.busy) {
   settings_ = LoadSettingsFile(PathFromText(U(settings_path_)));
   file_options_ = FileOptionsFrom(settings_);
   doc_.display = DisplaySettingsFrom(settings_);
@@ -433,7 +433,7 @@ bool MainWindow::CommitOpenEdit() {
 }
 
 void MainWindow::RunCommand(int command) {
-  if (busy_ > 0) return;
+  if (doc_.busy.busy()) return;
   if (!CommitOpenEdit()) return;
   SyncTableFromView();
   if (!CommandEnabled(command)) return;
@@ -868,7 +868,7 @@ void MainWindow::Tick() {
   }
   if (backup_due_) {
     backup_due_ = false;
-    if (busy_ == 0 && !editor_->IsOpen()) {
+    if (!doc_.busy.busy() && !editor_->IsOpen()) {
       dispatch_->AutosaveTick();
       AfterCommand();
     }
@@ -967,9 +967,9 @@ std::optional<FileDialogAnswer> MainWindow::Choose(const FileDialogSetup& setup)
   }
   dialog.setDirectory(setup.folder.empty() ? QDir::homePath() : Q(setup.folder));
   dialog.selectFile(Q(setup.file_name));
-  ++busy_;
+  doc_.busy.Raise();
   const int result = dialog.exec();
-  --busy_;
+  doc_.busy.Lower();
   if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   FileDialogAnswer answer;
   answer.entry = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;

@@ -116,7 +116,6 @@ class MainWindow : public QMainWindow, private FileDispatchEvents, private FileC
   FileOptions file_options_;
   Document doc_;
   OpenFileState file_state_;
-  int busy_ = 0;
   QtPrompter prompter_;
   ButtonStates button_states_;
   QtClock clock_;

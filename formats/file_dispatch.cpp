@@ -206,7 +206,7 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
   // The read-only question comes before anything is written.
   if (IsReadOnlyFile(native)) {
     Answer answer = platform_.prompter ? platform_.prompter->Ask(kMsgReadOnly, DisplayName(target),
-                                                                 Buttons::OkCancel, MessageIcon::Warning)
+                                                                 Buttons::OkCancel, MessageIcon::Warning, Answer::Cancel)
                                        : Answer::Cancel;
     if (answer != Answer::Ok) return -1;
     if (!ClearReadOnly(native)) return kMsgCannotSave;
@@ -371,7 +371,8 @@ bool FileDispatch::SavePrompt() {
   std::u16string name = FileNameToTomTomName(state_.title);
   int rows = doc_.table.RowCount();
   if (rows == 0 || (rows == 1 && doc_.base_is_temporary)) {
-    return platform_.prompter->Ask(kMsgDropCurrent, name, Buttons::OkCancel, MessageIcon::Question) == Answer::Ok;
+    return platform_.prompter->Ask(kMsgDropCurrent, name, Buttons::OkCancel, MessageIcon::Question, Answer::Cancel) ==
+           Answer::Ok;
   }
   switch (platform_.prompter->Ask(kMsgSaveCurrent, name, Buttons::YesNoCancel, MessageIcon::Question)) {
     case Answer::Yes:

@@ -244,7 +244,7 @@ TEST(Ov2Read, DuplicateNamesDroppedWhenCheckNameIsOn) {
 
   class DropAll : public Prompter {
    public:
-    Answer Ask(int, std::u16string_view, Buttons, MessageIcon) override { return Answer::NoToAll; }
+    Answer Show(int, std::u16string_view, Buttons, MessageIcon, Answer) override { return Answer::NoToAll; }
   } drop_all;
   ResetDocument(doc);
   DuplicateCheckState state;
