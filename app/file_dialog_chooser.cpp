@@ -23,9 +23,8 @@ std::optional<FileDialogAnswer> FileDialogChooser::Choose(const FileDialogSetup&
   }
   dialog.setDirectory(setup.folder.empty() ? QDir::homePath() : Q(setup.folder));
   dialog.selectFile(Q(setup.file_name));
-  ++*busy_;
+  BusyScope busy(*busy_);
   const int result = dialog.exec();
-  --*busy_;
   if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   FileDialogAnswer answer;
   answer.entry = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;

@@ -37,8 +37,8 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
     : QMainWindow(parent),
       settings_path_(settings_path.isEmpty() ? QString::fromStdU16String(TextFromPath(SettingsFilePath()))
                                              : settings_path),
-      prompter_(this, &busy_),
-      chooser_(this, &busy_) {
+      prompter_(this, &doc_.busy),
+      chooser_(this, &doc_.busy) {
   settings_ = LoadSettingsFile(PathFromText(U(settings_path_)));
   file_options_ = FileOptionsFrom(settings_);
   doc_.display = DisplaySettingsFrom(settings_);
@@ -51,7 +51,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/program.png")));
 
   model_ = new PoiTableModel(doc_, this);
-  doc_.observer = model_;
+  doc_.listeners.Add(model_);
   // The wrapping toolbar sits above the table inside the central area, so that its
   // height follows the width.
   auto* central = new QWidget(this);
@@ -168,7 +168,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   Tick();
 }
 
-MainWindow::~MainWindow() { doc_.observer = &NullTableObserver(); }
+MainWindow::~MainWindow() { doc_.listeners.Remove(model_); }
 
 QString MainWindow::TempFolder() const { return temp_dir_ && temp_dir_->isValid() ? temp_dir_->path() : QString(); }
 
@@ -186,12 +186,12 @@ void MainWindow::Tick() {
     const QString title = WindowTitleText();
     if (windowTitle() != title) setWindowTitle(title);
   }
-  if (backup_due_) {
+  // The automatic save stays due while a command, a message box or the cell editor
+  // is open, and runs at the first tick after.
+  if (backup_due_ && !doc_.busy.busy() && !editor_->IsOpen()) {
     backup_due_ = false;
-    if (busy_ == 0 && !editor_->IsOpen()) {
-      dispatch_->AutosaveTick();
-      AfterCommand();
-    }
+    dispatch_->AutosaveTick();
+    AfterCommand();
   }
   // A menu hint holds the bar until the menu closes.
   if (!status_->currentMessage().isEmpty()) return;
@@ -251,9 +251,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) paths.push_back(U(url.toLocalFile()));
   }
-  if (paths.empty()) return;
+  if (paths.empty() || doc_.busy.busy()) return;
   event->acceptProposedAction();
   if (!CommitOpenEdit()) return;
+  BusyScope busy(doc_.busy);
   dispatch_->DropFiles(paths, false);
   AfterCommand();
 }

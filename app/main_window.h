@@ -125,6 +125,9 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   // window_commands.cpp: around every command.
   // Commits an open cell edit; false when its text was refused.
   bool CommitOpenEdit();
+  // Runs a command that another command asked for (the options dialog applying a
+  // setting): no busy check, the asking command holds the counter.
+  void RunWithinCommand(int command);
   void AfterCommand();
 
   // main_window.cpp: the tick and closing.
@@ -136,7 +139,6 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   FileOptions file_options_;
   Document doc_;
   OpenFileState file_state_;
-  int busy_ = 0;
   QtPrompter prompter_;
   ButtonStates button_states_;
   QtClock clock_;

@@ -146,7 +146,7 @@ void PoiTableModel::RowInserted(int row) {
   emit structureChanged();
 }
 
-void PoiTableModel::RowsRemovedFromView(int row) {
+void PoiTableModel::RowRemoved(int row) {
   const int count = doc_.table.RowCount();
   if (suspend_depth_ > 0) {
     NoteStructure(Pending::Reset);

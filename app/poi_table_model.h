@@ -9,7 +9,7 @@
 #include <array>
 
 #include "core/document.h"
-#include "core/table_observer.h"
+#include "core/document_listeners.h"
 
 namespace quill::app {
 
@@ -38,7 +38,7 @@ class PoiTableModel : public QAbstractTableModel, public TableObserver {
   void CellChanged(int row, int column) override;
   void RowsExchanged(int a, int b) override;
   void RowInserted(int row) override;
-  void RowsRemovedFromView(int row) override;
+  void RowRemoved(int row) override;
   void RowsReordered() override;
   void RedrawRow(int row) override;
   void RedrawAll() override;

@@ -12,11 +12,27 @@
 
 namespace quill::app {
 
-Answer QtPrompter::Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) {
+Answer QtPrompter::Show(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon,
+                        Answer preselected) {
   if (buttons == Buttons::DuplicateName) return AskDuplicateName(arg);
   if (buttons == Buttons::YesNoAllCancel) return AskExisting(arg);
-  return AskText(Q(FormatMessage(message_id, {arg})), buttons, icon);
+  return AskText(Q(FormatMessage(message_id, {arg})), buttons, icon, preselected);
 }
+
+namespace {
+
+QMessageBox::StandardButton StandardButtonOf(Answer answer) {
+  switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    default: return QMessageBox::NoButton;
+  }
+}
+
+}  // namespace
 
 // Dialog 6000: a name the table already has, and four ways on.
 Answer QtPrompter::AskDuplicateName(std::u16string_view name) {
@@ -31,9 +47,8 @@ Answer QtPrompter::AskDuplicateName(std::u16string_view name) {
   QPushButton* keep = box.addButton(Q(LoadDialogText(dlg::kDuplicateKeep)), QMessageBox::AcceptRole);
   box.setDefaultButton(keep_all);
   box.setEscapeButton(keep_all);
-  if (busy_) ++*busy_;
+  BusyScope busy(*busy_);
   box.exec();
-  if (busy_) --*busy_;
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == drop) return Answer::No;
   if (clicked == drop_all) return Answer::NoToAll;
@@ -41,7 +56,7 @@ Answer QtPrompter::AskDuplicateName(std::u16string_view name) {
   return Answer::YesToAll;
 }
 
-Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon icon) {
+Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon icon, Answer preselected) {
   QMessageBox box(owner_);
   box.setWindowTitle(Text(14290));
   box.setText(text);
@@ -52,32 +67,20 @@ Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon ico
     case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
     case MessageIcon::None: break;
   }
-  QMessageBox::StandardButton preselect = QMessageBox::NoButton;
   switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); preselect = QMessageBox::Ok; break;
-    case Buttons::OkCancel:
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      preselect = QMessageBox::Cancel;
-      break;
-    case Buttons::YesNo:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      preselect = QMessageBox::Yes;
-      break;
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case Buttons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      preselect = QMessageBox::Yes;
       break;
-    case Buttons::RetryCancel:
-      box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-      preselect = QMessageBox::Retry;
-      break;
+    case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     case Buttons::DuplicateName: return AskDuplicateName(text.toStdU16String());
     case Buttons::YesNoAllCancel: return AskExisting(text.toStdU16String());
   }
-  box.setDefaultButton(preselect);
-  if (busy_) ++*busy_;
+  box.setDefaultButton(StandardButtonOf(preselected));
+  BusyScope busy(*busy_);
   const int result = box.exec();
-  if (busy_) --*busy_;
   switch (result) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
@@ -100,9 +103,8 @@ Answer QtPrompter::AskExisting(std::u16string_view path) {
   QPushButton* cancel = box.addButton(Q(LoadDialogText(dlg::kCancel)), QMessageBox::RejectRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(cancel);
-  if (busy_) ++*busy_;
+  BusyScope busy(*busy_);
   box.exec();
-  if (busy_) --*busy_;
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == yes) return Answer::Yes;
   if (clicked == yes_all) return Answer::YesToAll;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/busy.h"
 #include "core/platform.h"
 
 namespace quill::app {
@@ -12,10 +13,16 @@ namespace quill::app {
 // Message boxes with the product name as caption. Raises the busy counter while open.
 class QtPrompter : public Prompter {
  public:
-  QtPrompter(QWidget* owner, int* busy) : owner_(owner), busy_(busy) {}
-  Answer Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) override;
+  QtPrompter(QWidget* owner, BusyCounter* busy) : owner_(owner), busy_(busy ? busy : &own_busy_) {}
   // Shows a ready text (no string-table lookup).
-  Answer AskText(const QString& text, Buttons buttons, MessageIcon icon);
+  Answer AskText(const QString& text, Buttons buttons, MessageIcon icon) {
+    return AskText(text, buttons, icon, FirstButton(buttons));
+  }
+  Answer AskText(const QString& text, Buttons buttons, MessageIcon icon, Answer preselected);
+
+ protected:
+  Answer Show(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon,
+              Answer preselected) override;
 
  private:
   Answer AskDuplicateName(std::u16string_view name);
@@ -25,7 +32,8 @@ class QtPrompter : public Prompter {
 
  private:
   QPointer<QWidget> owner_;
-  int* busy_;
+  BusyCounter own_busy_;
+  BusyCounter* busy_;
 };
 
 class QtClock : public Clock {

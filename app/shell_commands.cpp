@@ -72,7 +72,7 @@ void MainWindow::ShowOptions() {
   fade_windows_ = settings_.option(kFadeWindow);
   for (const OptionsStep& step : steps) {
     switch (step.kind) {
-      case OptionsStep::Kind::kRunCommand: RunCommand(step.value); break;
+      case OptionsStep::Kind::kRunCommand: RunWithinCommand(step.value); break;
       case OptionsStep::Kind::kTrimRecentFiles:
         if (step.value == 0) {
           file_state_.recent.Clear();

@@ -88,7 +88,8 @@ void MainWindow::RegisterTableCommands() {
 }
 
 void MainWindow::HeaderClicked(int column) {
-  if (!CommitOpenEdit()) return;
+  if (doc_.busy.busy() || !CommitOpenEdit()) return;
+  BusyScope busy(doc_.busy);
   // The header flips its own mark on a click; the logic decides what it shows.
   HeaderClickSort(doc_, column, progress_.get());
   view_->header()->setSortIndicator(sort_mark_column_,
@@ -98,6 +99,7 @@ void MainWindow::HeaderClicked(int column) {
 
 void MainWindow::DropRowsAt(int position, bool copy) {
   // The list redraws when the drag ends.
+  BusyScope busy(doc_.busy);
   DropRows(doc_, position, copy, progress_.get());
 }
 

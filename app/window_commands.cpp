@@ -1,8 +1,11 @@
 #include "app/main_window.h"
 
+#include <new>
+
 #include "app/cell_editor.h"
 #include "app/selection_sync.h"
 #include "core/command_states.h"
+#include "core/string_ids.h"
 
 namespace quill::app {
 
@@ -12,9 +15,16 @@ bool MainWindow::CommitOpenEdit() {
 }
 
 void MainWindow::RunCommand(int command) {
-  if (busy_ > 0) return;
+  // A command that pumps messages (a save, a sort) lets keys and clicks through;
+  // none of them may start another command in its middle.
+  if (doc_.busy.busy()) return;
   if (!CommitOpenEdit()) return;
   selection_->TableFromView();
+  BusyScope busy(doc_.busy);
+  RunWithinCommand(command);
+}
+
+void MainWindow::RunWithinCommand(int command) {
   if (!CommandEnabled(command)) return;
   // Long commands show their button pressed while they run.
   struct Pressed {
@@ -23,7 +33,15 @@ void MainWindow::RunCommand(int command) {
     ~Pressed() { window->PressButton(command, false); }
   } pressed{this, command};
   PressButton(command, true);
-  if (handlers_.Run(command) == AfterRun::kRefresh) AfterCommand();
+  std::optional<AfterRun> after = AfterRun::kRefresh;
+  try {
+    after = handlers_.Run(command);
+  } catch (const std::bad_alloc&) {
+    // Whatever the command finished stays as its own undo step (its guard saw to
+    // that); the window lives on.
+    prompter_.Ask(msg::kFileOutOfMemory, file_state_.title, Buttons::Ok, MessageIcon::Warning);
+  }
+  if (after == AfterRun::kRefresh) AfterCommand();
 }
 
 bool MainWindow::CommandEnabled(int command) {

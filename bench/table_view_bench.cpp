@@ -23,17 +23,17 @@ struct Shown {
 
   Shown() {
     model = std::make_unique<quill::app::PoiTableModel>(doc);
-    doc.observer = model.get();
+    doc.listeners.Add(model.get());
     view = std::make_unique<quill::app::PoiTableView>();
     view->setModel(model.get());
     view->resize(1000, 700);
     view->show();
     doc.journal.SetState(quill::JournalState::Replaying);
   }
-  ~Shown() { doc.observer = &quill::NullTableObserver(); }
+  ~Shown() { doc.listeners.Remove(model.get()); }
 
   void Fill() {
-    doc.notify().SuspendRedraw();
+    doc.view().SuspendRedraw();
     for (int i = 0; i < kRows; ++i) {
       const int r = quill::InsertPoiRow(doc, quill::kAppendRow, u"Gasolinera Madrid 123456", false);
       doc.table.SetCell(r, quill::kColLng, u"-3.70379");
@@ -49,7 +49,7 @@ void BM_ShowMillionAppendedRows(benchmark::State& state) {
     Shown shown;
     shown.Fill();
     state.ResumeTiming();
-    shown.doc.notify().ResumeRedraw();
+    shown.doc.view().ResumeRedraw();
     shown.view->viewport()->repaint();
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(shown.model->rowCount());
@@ -61,7 +61,7 @@ BENCHMARK(BM_ShowMillionAppendedRows)->Iterations(3)->Unit(benchmark::kMilliseco
 void BM_ScrollMillionRows(benchmark::State& state) {
   Shown shown;
   shown.Fill();
-  shown.doc.notify().ResumeRedraw();
+  shown.doc.view().ResumeRedraw();
   QCoreApplication::processEvents();
   QScrollBar* bar = shown.view->verticalScrollBar();
   bool end = false;
@@ -78,7 +78,7 @@ BENCHMARK(BM_ScrollMillionRows)->Unit(benchmark::kMillisecond);
 void BM_InsertOneRowIntoMillion(benchmark::State& state) {
   Shown shown;
   shown.Fill();
-  shown.doc.notify().ResumeRedraw();
+  shown.doc.view().ResumeRedraw();
   QCoreApplication::processEvents();
   for (auto _ : state) {
     const int r = quill::InsertPoiRow(shown.doc, kRows / 2, u"Nuevo", false);

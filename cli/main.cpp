@@ -64,7 +64,7 @@ class CliPrompter : public Prompter {
   bool overwrite = false;
   std::FILE* notices = stderr;
 
-  Answer Ask(int id, std::u16string_view arg, Buttons buttons, MessageIcon icon) override {
+  Answer Show(int id, std::u16string_view arg, Buttons buttons, MessageIcon icon, Answer) override {
     switch (buttons) {
       case Buttons::DuplicateName:
         return Answer::YesToAll;  // keep every duplicate

@@ -135,7 +135,7 @@ void SetDistanceText(PoiTable& table, int row, std::u16string_view text) {
 }
 
 void FitIfAuto(Document& doc, int column) {
-  if (doc.display.auto_column) doc.notify().FitColumn(column);
+  if (doc.display.auto_column) doc.view().FitColumn(column);
 }
 
 // Rewrites every coordinate cell in the current form, without recording anything.
@@ -225,9 +225,9 @@ void RefreshDistances(Document& doc, int row, bool status) {
     prev_ok = cur_ok;
   }
   if (row == -1)
-    doc.notify().RedrawAll();
+    doc.view().RedrawAll();
   else
-    doc.notify().RedrawRow(row);
+    doc.view().RedrawRow(row);
   if (status) FitIfAuto(doc, kColDistance);
 }
 
@@ -242,10 +242,9 @@ void SwitchDistanceColumn(Document& doc, bool on, int base_row) {
     return;
   }
   if (doc.base_is_temporary && table.RowCount() > 0) {
-    doc.notify().BeforeRowChange(0);
+    doc.changes().BeforeRowChange(0);
     table.RemoveRow(0);
-    doc.notify().RowRemoved(0);
-    doc.notify().RowsRemovedFromView(0);
+    doc.changes().RowRemoved(0);
     doc.base_is_temporary = false;
   }
   doc.display.show_distance = false;
@@ -259,41 +258,41 @@ void SwitchDistanceColumn(Document& doc, bool on, int base_row) {
     SetDistanceText(table, r, {});
   }
   if (rows > 0 && table.SelectedCount() == 0) table.SetSelected(0, true);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
   FitIfAuto(doc, kColDistance);
 }
 
 void ToggleLngFirst(Document& doc) {
   doc.display.lng_first = !doc.display.lng_first;
-  doc.notify().DisplaySettingChanged(doc.display.lng_first ? 3 : 4);
+  doc.changes().DisplaySettingChanged(doc.display.lng_first ? 3 : 4);
   FitIfAuto(doc, kColLng);
   FitIfAuto(doc, kColLat);
 }
 
 void ToggleDmsFormat(Document& doc) {
   doc.display.dms_format = !doc.display.dms_format;
-  doc.notify().DisplaySettingChanged(doc.display.dms_format ? 5 : 6);
+  doc.changes().DisplaySettingChanged(doc.display.dms_format ? 5 : 6);
   RewriteCoordinates(doc);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
   FitIfAuto(doc, kColLng);
   FitIfAuto(doc, kColLat);
-  doc.notify().CoordinateFormChanged();
+  doc.changes().CoordinateFormChanged();
 }
 
 void ToggleCompassDirection(Document& doc) {
   doc.display.compass_direction = !doc.display.compass_direction;
-  doc.notify().DisplaySettingChanged(doc.display.compass_direction ? 7 : 8);
+  doc.changes().DisplaySettingChanged(doc.display.compass_direction ? 7 : 8);
   RewriteCoordinates(doc);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
   FitIfAuto(doc, kColLng);
   FitIfAuto(doc, kColLat);
-  doc.notify().CoordinateFormChanged();
+  doc.changes().CoordinateFormChanged();
 }
 
 void ToggleMetricUnit(Document& doc) {
   doc.display.metric_unit = !doc.display.metric_unit;
   SetBaseRow(doc, -1, true);
-  doc.notify().DisplaySettingChanged(doc.display.metric_unit ? 9 : 10);
+  doc.changes().DisplaySettingChanged(doc.display.metric_unit ? 9 : 10);
 }
 
 void SetAdjacentDistances(Document& doc, bool adjacent) {

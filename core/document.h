@@ -3,10 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "core/busy.h"
 #include "core/display_settings.h"
 #include "core/poi_table.h"
 #include "core/poi_types.h"
-#include "core/table_observer.h"
+#include "core/document_listeners.h"
 #include "core/undo_journal.h"
 
 namespace quill {
@@ -42,14 +43,18 @@ struct Document {
 
   DisplaySettings display;
 
-  // Never null; NullTableObserver() when nobody listens.
-  TableObserver* observer = &NullTableObserver();
+  // Running commands and message boxes of this document's window.
+  BusyCounter busy;
 
-  TableObserver& notify() { return *observer; }
+  DocumentListeners listeners;
+  // What changed, told to every listener once.
+  DocumentListener& changes() { return listeners.changes(); }
+  // What the views should do (redraw, hold redrawing, show a row, fit columns).
+  ViewListener& view() { return listeners.view(); }
 };
 
 // New document or open: empty table and journal, kind 0, no mark, not compact, no
-// base point, column 0, not modified. Display settings and observer stay.
+// base point, column 0, not modified. Display settings, listeners and the busy count stay.
 void ResetDocument(Document& doc);
 
 // Sets Modified, TitleRefresh and StatusReset, as an editing command does at its end.

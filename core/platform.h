@@ -21,11 +21,24 @@ enum class Buttons {
 };
 enum class Answer { Ok, Cancel, Yes, No, Retry, YesToAll, NoToAll };
 
+// The button a box preselects unless told otherwise: its first one.
+Answer FirstButton(Buttons buttons);
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
-  // Shows message `id` with one %s argument, caption "Quillmap"; returns the answer.
-  virtual Answer Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) = 0;
+  // Shows message `id` with one %s argument, caption "Quillmap", with `preselected`
+  // as the default button (Enter answers it); returns the answer.
+  Answer Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon, Answer preselected) {
+    return Show(message_id, arg, buttons, icon, preselected);
+  }
+  Answer Ask(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon) {
+    return Show(message_id, arg, buttons, icon, FirstButton(buttons));
+  }
+
+ protected:
+  virtual Answer Show(int message_id, std::u16string_view arg, Buttons buttons, MessageIcon icon,
+                      Answer preselected) = 0;
 };
 
 // The status bar with its progress bar, and the Esc test.

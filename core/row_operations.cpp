@@ -81,13 +81,13 @@ int InsertPoiRowWithCells(Document& doc, int position, const std::u16string_view
     doc.table.SetSelected(row, true);
     doc.table.SetFocused(row);
   }
-  doc.notify().RowInserted(row);
+  doc.changes().RowInserted(row);
   return row;
 }
 
 void NotifyCellChanged(Document& doc, int row, int column, bool was_empty) {
-  doc.notify().CellChanged(row, column);
-  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
+  doc.changes().CellChanged(row, column);
+  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.view().RedrawRow(row);
 }
 
 void SetPoiCell(Document& doc, int row, int column, std::u16string_view text) {
@@ -105,6 +105,8 @@ void SetPoiCell(Document& doc, int row, int column, std::u16string_view text) {
       if (!doc.table.CellEmpty(row, column)) node->saved_text = doc.table.GetCell(row, column);
     }
   }
+  // Rows a reader is making are new to everyone: nothing to tell before.
+  if (state != JournalState::Replaying) doc.changes().BeforeRowChange(row);
   const bool was_empty = doc.table.CellEmpty(row, column);
   doc.table.SetCell(row, column, text.substr(0, kMaxCellChars[column]));
   NotifyCellChanged(doc, row, column, was_empty);
@@ -230,7 +232,7 @@ int FindBaseRow(const Document& doc) {
 
 void DeletePoiRow(Document& doc, int row) {
   if (row < 0 || row >= doc.table.RowCount()) return;
-  doc.notify().BeforeRowChange(row);
+  doc.changes().BeforeRowChange(row);
   const JournalState state = doc.journal.state();
   int flag = 0;
   if (row == doc.base_row) {
@@ -244,18 +246,16 @@ void DeletePoiRow(Document& doc, int row) {
     node = RecordCommandChange(doc, UndoKind::DeleteRow, row, flag);
   if (node) node->saved_row = doc.table.ExtractRow(row);
   else doc.table.RemoveRow(row);
-  doc.notify().RowRemoved(row);
-  doc.notify().RowsRemovedFromView(row);
+  doc.changes().RowRemoved(row);
 }
 
 void AbandonNewRow(Document& doc, int row) {
   doc.journal.DiscardParkedInsert();
   if (row < 0 || row >= doc.table.RowCount()) return;
-  doc.notify().BeforeRowChange(row);
+  doc.changes().BeforeRowChange(row);
   if (row < doc.base_row) --doc.base_row;
   doc.table.RemoveRow(row);
-  doc.notify().RowRemoved(row);
-  doc.notify().RowsRemovedFromView(row);
+  doc.changes().RowRemoved(row);
 }
 
 void MovePoiRow(Document& doc, int row, int direction) {
@@ -264,8 +264,8 @@ void MovePoiRow(Document& doc, int row, int direction) {
   if (row < 0 || row >= rows || other < 0 || other >= rows) return;
   if (doc.journal.state() != JournalState::Replaying)
     RecordCommandChange(doc, direction < 0 ? UndoKind::MoveUp : UndoKind::MoveDown, other);
-  doc.notify().BeforeRowChange(row);
-  doc.notify().BeforeRowChange(other);
+  doc.changes().BeforeRowChange(row);
+  doc.changes().BeforeRowChange(other);
   doc.table.SwapCells(row, other);
   doc.table.SetSelected(row, false);
   doc.table.SetSelected(other, true);
@@ -277,10 +277,10 @@ void MovePoiRow(Document& doc, int row, int direction) {
     RefreshDistances(doc, std::max(row, other), false);
     if (std::max(row, other) + 1 < rows) RefreshDistances(doc, std::max(row, other) + 1, false);
   }
-  doc.notify().RedrawRow(row);
-  doc.notify().RedrawRow(other);
-  doc.notify().ShowRow(std::clamp(other + 3 * (other - row), 0, rows - 1));
-  doc.notify().RowsExchanged(row, other);
+  doc.view().RedrawRow(row);
+  doc.view().RedrawRow(other);
+  doc.view().ShowRow(std::clamp(other + 3 * (other - row), 0, rows - 1));
+  doc.changes().RowsExchanged(row, other);
   MarkEdited(doc);
 }
 

@@ -152,7 +152,7 @@ void ApplyRowOrder(Document& doc, const std::vector<int>& order) {
     doc.base_row = FindBaseRow(doc);
     if (doc.display.adjacent_distances) RefreshDistances(doc, -1, true);
   }
-  doc.notify().RowsReordered();
+  doc.changes().RowsReordered();
 }
 
 void SortTable(Document& doc, int column, bool ascending, bool record) {
@@ -175,7 +175,7 @@ void SortTable(Document& doc, int column, bool ascending, bool record) {
   doc.current_column = column;
   doc.sort_ascending = ascending;
   ApplyRowOrder(doc, order);
-  doc.notify().SortMarkChanged(column, ascending);
+  doc.changes().SortMarkChanged(column, ascending);
 }
 
 }  // namespace quill

@@ -34,14 +34,14 @@ void SelectAndFocus(Document& doc, int row) {
 void ExchangeText(Document& doc, UndoNode& node) {
   const int row = node.row, column = node.column;
   if (!InTable(doc, row) || column < 0 || column >= kDataColumnCount) return;
-  doc.notify().BeforeRowChange(row);
+  doc.changes().BeforeRowChange(row);
   const bool was_empty = doc.table.CellEmpty(row, column);
   std::optional<std::u16string> current;
   if (!was_empty) current = doc.table.GetCell(row, column);
   doc.table.SetCell(row, column, node.saved_text ? ShownForm(doc, column, *node.saved_text) : std::u16string());
   node.saved_text = std::move(current);
-  doc.notify().CellChanged(row, column);
-  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.notify().RedrawRow(row);
+  doc.changes().CellChanged(row, column);
+  if (IsColourColumn(doc, column) && was_empty != doc.table.CellEmpty(row, column)) doc.view().RedrawRow(row);
 }
 
 // Puts a saved row back at its index, selected and focused.
@@ -60,17 +60,17 @@ void Reinsert(Document& doc, UndoNode& node) {
   } else if (doc.base_row >= row) {
     ++doc.base_row;
   }
-  doc.notify().RowInserted(row);
+  doc.changes().RowInserted(row);
 }
 
 // Takes a row out of the table into the node.
 void Extract(Document& doc, UndoNode& node) {
   const int row = node.row;
-  doc.notify().RowRemoved(row);
+  doc.changes().BeforeRowChange(row);
   if (row == doc.base_row) doc.base_row = -1;
   else if (row < doc.base_row) --doc.base_row;
   node.saved_row = doc.table.ExtractRow(row);
-  doc.notify().RowsRemovedFromView(row);
+  doc.changes().RowRemoved(row);
 }
 
 // The order a sort record gives: before the sort (undo) or after it (redo); empty
@@ -108,7 +108,6 @@ void UndoChange(Document& doc, UndoNode& node) {
       break;
     case UndoKind::InsertRow:
       if (!InTable(doc, node.row)) break;
-      doc.notify().BeforeRowChange(node.row);
       Extract(doc, node);
       if (node.base_flag == 2) doc.base_is_temporary = false;
       break;
@@ -126,7 +125,7 @@ void UndoChange(Document& doc, UndoNode& node) {
     }
     case UndoKind::SortRows:
       Reorder(doc, node, false);
-      doc.notify().SortMarkChanged(-1, node.sort_ascending);
+      doc.changes().SortMarkChanged(-1, node.sort_ascending);
       break;
     case UndoKind::SetBase:
       doc.base_row = node.row;
@@ -155,7 +154,6 @@ void RedoChange(Document& doc, UndoNode& node) {
       break;
     case UndoKind::DeleteRow:
       if (!InTable(doc, node.row)) break;
-      doc.notify().BeforeRowChange(node.row);
       if (TouchesTemporaryBase(doc, node.row)) doc.base_is_temporary = false;
       else doc.modified = true;
       Extract(doc, node);
@@ -173,7 +171,7 @@ void RedoChange(Document& doc, UndoNode& node) {
       Reorder(doc, node, true);
       // The order differs from the one before: it is an unsaved change again.
       doc.modified = true;
-      doc.notify().SortMarkChanged(node.sort_column, node.sort_ascending);
+      doc.changes().SortMarkChanged(node.sort_column, node.sort_ascending);
       break;
     case UndoKind::SetBase:
       if (InTable(doc, node.modified_or_new_base)) SelectAndFocus(doc, node.modified_or_new_base);
@@ -202,7 +200,7 @@ void WalkAndReverse(Document& doc, std::unique_ptr<UndoNode>& slot, Change chang
 
 void ReestablishBase(Document& doc, int row) {
   SetBaseRow(doc, row, true);
-  doc.notify().FitAllColumns();
+  doc.view().FitAllColumns();
 }
 
 }  // namespace
@@ -213,7 +211,7 @@ void Undo(Document& doc) {
   if (index < 0 || !journal.Slot(index)) return;
   std::unique_ptr<UndoNode>& slot = journal.Slot(index);
   const bool structural = Structural(slot.get());
-  if (structural) doc.notify().SuspendRedraw();
+  if (structural) doc.view().SuspendRedraw();
   journal.SetState(JournalState::Replaying);
 
   WalkAndReverse(doc, slot, UndoChange);
@@ -228,7 +226,7 @@ void Undo(Document& doc) {
     case UndoKind::SetText:
     case UndoKind::DeleteRow:
       doc.modified = first.modified_or_new_base != 0;
-      doc.notify().ShowRow(first.row);
+      doc.view().ShowRow(first.row);
       ReestablishBase(doc, doc.base_row);
       break;
     case UndoKind::MoveUp:
@@ -237,15 +235,15 @@ void Undo(Document& doc) {
       doc.modified = first.modified_or_new_base != 0;
       break;
     case UndoKind::SetBase:
-      doc.notify().ShowRow(first.row);
+      doc.view().ShowRow(first.row);
       // Without a previous base row the distances were already cleared.
       if (doc.base_row >= 0) ReestablishBase(doc, doc.base_row);
-      else doc.notify().FitAllColumns();
+      else doc.view().FitAllColumns();
       break;
     case UndoKind::ToggleDistance:
       break;
   }
-  if (structural) doc.notify().ResumeRedraw();
+  if (structural) doc.view().ResumeRedraw();
 }
 
 void Redo(Document& doc) {
@@ -255,7 +253,7 @@ void Redo(Document& doc) {
   std::unique_ptr<UndoNode>& slot = journal.Slot(index);
   journal.SetCurrentIndex(index);
   const bool structural = Structural(slot.get());
-  if (structural) doc.notify().SuspendRedraw();
+  if (structural) doc.view().SuspendRedraw();
   journal.SetState(JournalState::Replaying);
   const int first_row = slot->row;
 
@@ -265,26 +263,26 @@ void Redo(Document& doc) {
   switch (last.kind) {
     case UndoKind::SetText:
     case UndoKind::InsertRow:
-      doc.notify().ShowRow(first_row);
+      doc.view().ShowRow(first_row);
       ReestablishBase(doc, doc.base_row);
       break;
     case UndoKind::DeleteRow:
       ReestablishBase(doc, -1);
       break;
     case UndoKind::SetBase:
-      doc.notify().ShowRow(last.modified_or_new_base);
+      doc.view().ShowRow(last.modified_or_new_base);
       ReestablishBase(doc, last.modified_or_new_base);
       break;
     default:
       break;
   }
-  if (structural) doc.notify().ResumeRedraw();
+  if (structural) doc.view().ResumeRedraw();
 }
 
 void UndoCommand(Document& doc) {
   doc.table.SelectAll(false);
   Undo(doc);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
   doc.title_refresh = true;
   doc.status_reset = true;
 }
@@ -292,7 +290,7 @@ void UndoCommand(Document& doc) {
 void RedoCommand(Document& doc) {
   doc.table.SelectAll(false);
   Redo(doc);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
   doc.title_refresh = true;
   doc.status_reset = true;
 }

@@ -85,7 +85,7 @@ void ChooseBasePoint(Document& doc) {
   }
   RecordSetBase(doc, doc.base_row, selected);
   SetBaseRow(doc, selected, false);
-  doc.notify().FitAllColumns();
+  doc.view().FitAllColumns();
   doc.status_reset = true;
 }
 
@@ -94,13 +94,13 @@ void ToggleDistanceColumn(Document& doc) {
   doc.journal.SetState(JournalState::NewStep);
   SwitchDistanceColumn(doc, !doc.display.show_distance, -1);
   RecordToggleDistance(doc, before, doc.base_row);
-  doc.notify().FitColumn(kColDistance);
+  doc.view().FitColumn(kColDistance);
   doc.status_reset = true;
 }
 
 void ToggleDistanceUnit(Document& doc) {
   ToggleMetricUnit(doc);
-  doc.notify().FitColumn(kColDistance);
+  doc.view().FitColumn(kColDistance);
 }
 
 void ShowAdjacentDistances(Document& doc) { SetAdjacentDistances(doc, true); }
@@ -152,7 +152,7 @@ void InsertAutoBasePoint(Document& doc, Settings& settings, Profile& profile, bo
   if (!doc.display.show_distance) return;
   if (doc.kind == DocumentKind::Phonebook || from_device) {
     SetBaseRow(doc, doc.base_row, true);
-    doc.notify().FitAllColumns();
+    doc.view().FitAllColumns();
     return;
   }
   doc.base_is_temporary = false;
@@ -175,20 +175,19 @@ void InsertAutoBasePoint(Document& doc, Settings& settings, Profile& profile, bo
     }
   }
   SetBaseRow(doc, 0, true);
-  doc.notify().FitAllColumns();
+  doc.view().FitAllColumns();
 }
 
 void PutBasePointInRowZero(Document& doc, const BasePointEntry& entry) {
   doc.journal.SetState(JournalState::NewStep);
   if (doc.base_is_temporary && doc.table.RowCount() > 0) {
-    doc.notify().BeforeRowChange(0);
     WriteEntryCells(doc, 0, entry, true);
   } else {
     // Flagged before the insert so that undo knows the row was the inserted base row.
     doc.base_is_temporary = true;
     InsertEntryRow(doc, 0, entry);
   }
-  doc.notify().ShowRow(0);
+  doc.view().ShowRow(0);
 }
 
 void UseRowZeroAsBasePoint(Document& doc) {
@@ -197,7 +196,7 @@ void UseRowZeroAsBasePoint(Document& doc) {
   doc.table.SetSelected(0, true);
   doc.table.SetFocused(0);
   SetBaseRow(doc, 0, false);
-  doc.notify().FitAllColumns();
+  doc.view().FitAllColumns();
 }
 
 MyBasePointsDialog::MyBasePointsDialog(const Profile& profile, int insert_list) {
@@ -349,8 +348,8 @@ void MyBasePointsDialog::ExportAll(Document& doc) {
   }
   exported_ = true;
   RefreshDistances(doc, -1, false);
-  doc.notify().FitAllColumns();
-  doc.notify().ShowRow(first);
+  doc.view().FitAllColumns();
+  doc.view().ShowRow(first);
   MarkEdited(doc);
 }
 

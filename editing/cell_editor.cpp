@@ -149,11 +149,11 @@ bool CellEditor::BeginEdit(int row) {
   doc_.journal.SetState(JournalState::NewStep);
   t.SelectAll(false);
   t.SetFocused(-1);
-  doc_.notify().RedrawAll();
+  doc_.view().RedrawAll();
   if (!EditableColumn(doc_, doc_.current_column)) doc_.current_column = kColName;
   row_ = row;
   column_ = doc_.current_column;
-  doc_.notify().ShowRow(row);
+  doc_.view().ShowRow(row);
 
   layout_ = EditorLayoutFor(doc_.kind, column_);
   const std::u16string cell = GetPoiCell(doc_, row, column_);
@@ -256,7 +256,6 @@ CellEditor::Check CellEditor::Validate(std::u16string& text) {
 void CellEditor::Store(const std::u16string& text) {
   const std::u16string old = GetPoiCell(doc_, row_, column_);
   if (text == old) return;
-  doc_.notify().BeforeRowChange(row_);
   if (column_ != kColName || !old.empty()) {
     SetPoiCell(doc_, row_, column_, text);
     if ((column_ == kColLng || column_ == kColLat) && doc_.base_row >= 0) {
@@ -296,7 +295,7 @@ void CellEditor::Close() {
     const int row = std::min(row_, n - 1);
     t.SetSelected(row, true);
     t.SetFocused(row);
-    doc_.notify().ShowRow(row);
+    doc_.view().ShowRow(row);
   }
   doc_.status_reset = true;
 }

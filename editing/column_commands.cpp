@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/edit_step.h"
 #include "core/coordinates.h"
 #include "core/distances.h"
 #include "core/row_operations.h"
@@ -144,25 +145,24 @@ void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Pr
     }
   };
 
-  doc.notify().SuspendRedraw();
-  doc.journal.SetState(JournalState::NewStep);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int row = rows[i];
-    const int index = static_cast<int>(i);
-    std::u16string text = part_text(dialog.front, dialog.front_box, row, index) +
-                          part_text(dialog.end, dialog.end_box, row, index);
-    CutText(text, kMaxCellRead);
-    if (destination == kColName && CleanName(text) == 0) continue;  // a row keeps its name
-    doc.notify().BeforeRowChange(row);
-    if (destination == kColPhone) {
-      SetPhoneCell(doc, text, row);
-    } else if (destination == kColComment) {
-      SetCommentCell(doc, text, row);
-    } else {
-      SetPoiCell(doc, row, kColName, text);
+  {
+    EditStep step(doc);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const int row = rows[i];
+      const int index = static_cast<int>(i);
+      std::u16string text = part_text(dialog.front, dialog.front_box, row, index) +
+                            part_text(dialog.end, dialog.end_box, row, index);
+      CutText(text, kMaxCellRead);
+      if (destination == kColName && CleanName(text) == 0) continue;  // a row keeps its name
+      if (destination == kColPhone) {
+        SetPhoneCell(doc, text, row);
+      } else if (destination == kColComment) {
+        SetCommentCell(doc, text, row);
+      } else {
+        SetPoiCell(doc, row, kColName, text);
+      }
     }
   }
-  doc.notify().ResumeRedraw();
   FitChangedColumn(doc, destination);
   FinishCommand(doc, true);
 }
@@ -209,28 +209,27 @@ void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialog& dialog
   static constexpr int kEmptiedColumn[kColumnDataBoxCount] = {-1, -1, kColLng, kColLat, kColPhone,
                                                               kColComment};
   ShowCommandStatus(progress, msg::kClearingColumns);
-  doc.notify().SuspendRedraw();
-  doc.journal.SetState(JournalState::NewStep);
   bool changed = false;
-  auto store = [&](int row, int column, std::u16string_view text) {
-    doc.notify().BeforeRowChange(row);
-    SetPoiCell(doc, row, column, text);
-    changed = true;
-  };
-  for (int row : rows) {
-    for (int box : {kBoxLineNumber, kBoxFinalNumber}) {
-      if (!on(box) || doc.table.CellEmpty(row, kColName)) continue;
-      const std::u16string name = GetPoiCell(doc, row, kColName);
-      const std::u16string shorter =
-          box == kBoxLineNumber ? WithoutLineNumber(name) : WithoutFinalNumbering(name);
-      // A row never loses its whole name.
-      if (shorter != name && !shorter.empty()) store(row, kColName, shorter);
-    }
-    for (int box = kBoxLng; box < kColumnDataBoxCount; ++box) {
-      if (on(box) && !doc.table.CellEmpty(row, kEmptiedColumn[box])) store(row, kEmptiedColumn[box], u"");
+  {
+    EditStep step(doc);
+    auto store = [&](int row, int column, std::u16string_view text) {
+      SetPoiCell(doc, row, column, text);
+      changed = true;
+    };
+    for (int row : rows) {
+      for (int box : {kBoxLineNumber, kBoxFinalNumber}) {
+        if (!on(box) || doc.table.CellEmpty(row, kColName)) continue;
+        const std::u16string name = GetPoiCell(doc, row, kColName);
+        const std::u16string shorter =
+            box == kBoxLineNumber ? WithoutLineNumber(name) : WithoutFinalNumbering(name);
+        // A row never loses its whole name.
+        if (shorter != name && !shorter.empty()) store(row, kColName, shorter);
+      }
+      for (int box = kBoxLng; box < kColumnDataBoxCount; ++box) {
+        if (on(box) && !doc.table.CellEmpty(row, kEmptiedColumn[box])) store(row, kEmptiedColumn[box], u"");
+      }
     }
   }
-  doc.notify().ResumeRedraw();
   if (doc.base_row >= 0 && (on(kBoxLng) || on(kBoxLat))) SetBaseRow(doc, -1, true);
   FitChangedColumns(doc);
   FinishCommand(doc, changed);
@@ -242,17 +241,16 @@ void ClearColumnCommand(Document& doc, Progress* progress) {
   const int column = doc.current_column;
   if (column < kColLng || column > kColComment) return;
   ShowCommandStatus(progress, msg::kClearingColumns);
-  doc.notify().SuspendRedraw();
-  doc.journal.SetState(JournalState::NewStep);
   bool changed = false;
-  const int n = doc.table.RowCount();
-  for (int row = doc.base_is_temporary ? 1 : 0; row < n; ++row) {
-    if (doc.table.CellEmpty(row, column)) continue;
-    doc.notify().BeforeRowChange(row);
-    SetPoiCell(doc, row, column, u"");
-    changed = true;
+  {
+    EditStep step(doc);
+    const int n = doc.table.RowCount();
+    for (int row = doc.base_is_temporary ? 1 : 0; row < n; ++row) {
+      if (doc.table.CellEmpty(row, column)) continue;
+      SetPoiCell(doc, row, column, u"");
+      changed = true;
+    }
   }
-  doc.notify().ResumeRedraw();
   if ((column == kColLng || column == kColLat) && doc.base_row >= 0) SetBaseRow(doc, -1, true);
   FitChangedColumn(doc, column);
   FinishCommand(doc, changed);
@@ -261,22 +259,21 @@ void ClearColumnCommand(Document& doc, Progress* progress) {
 void ClearAfterArrowCommand(Document& doc, Progress* progress) {
   const std::u16string_view arrow = LoadText(msg::kAddressArrow);
   ShowCommandStatus(progress, msg::kClearingColumns);
-  doc.notify().SuspendRedraw();
-  doc.journal.SetState(JournalState::NewStep);
   bool changed = false, modified = false;
-  const int n = doc.table.RowCount();
-  for (int row = 0; row < n; ++row) {
-    std::u16string comment = GetPoiCell(doc, row, kColComment);
-    const std::size_t at = comment.find(arrow);
-    if (at == std::u16string::npos) continue;
-    comment.resize(at);
-    CleanText(comment);
-    doc.notify().BeforeRowChange(row);
-    SetPoiCell(doc, row, kColComment, comment);
-    changed = true;
-    if (!IsTemporaryBaseRow(doc, row)) modified = true;
+  {
+    EditStep step(doc);
+    const int n = doc.table.RowCount();
+    for (int row = 0; row < n; ++row) {
+      std::u16string comment = GetPoiCell(doc, row, kColComment);
+      const std::size_t at = comment.find(arrow);
+      if (at == std::u16string::npos) continue;
+      comment.resize(at);
+      CleanText(comment);
+      SetPoiCell(doc, row, kColComment, comment);
+      changed = true;
+      if (!IsTemporaryBaseRow(doc, row)) modified = true;
+    }
   }
-  doc.notify().ResumeRedraw();
   if (changed) FitChangedColumn(doc, kColComment);
   FinishCommand(doc, modified);
 }
@@ -291,11 +288,10 @@ void CorrectCoordinatesCommand(Document& doc, Clock& clock, RandomSource& random
   if (rows.empty()) return;
   ShowCommandStatus(progress, msg::kCorrectingCoordinates);
   random.Seed(clock.TickCountMs());
-  doc.journal.SetState(JournalState::NewStep);
+  EditStep step(doc, EditStep::Journal::NewStep, EditStep::Redraw::Keep);
   bool modified = false;
   for (int row : rows) {
     if (t.CellEmpty(row, kColLng) || t.CellEmpty(row, kColLat)) continue;
-    doc.notify().BeforeRowChange(row);
     for (Axis axis : {Axis::Lng, Axis::Lat}) {
       const int column = static_cast<int>(axis);
       const std::int32_t limit = axis == Axis::Lng ? kMaxLngE5 : kMaxLatE5;
@@ -312,7 +308,7 @@ void CorrectCoordinatesCommand(Document& doc, Clock& clock, RandomSource& random
 
 void FitColumnsCommand(Document& doc, Progress* progress) {
   ShowCommandStatus(progress, msg::kFittingColumns);
-  doc.notify().FitAllColumns();
+  doc.view().FitAllColumns();
   doc.status_reset = true;
 }
 

@@ -11,11 +11,11 @@ void ShowCommandStatus(Progress* progress, int id) {
 }
 
 void FitChangedColumn(Document& doc, int column) {
-  if (doc.display.auto_column) doc.notify().FitColumn(column);
+  if (doc.display.auto_column) doc.view().FitColumn(column);
 }
 
 void FitChangedColumns(Document& doc) {
-  if (doc.display.auto_column) doc.notify().FitAllColumns();
+  if (doc.display.auto_column) doc.view().FitAllColumns();
 }
 
 void FinishCommand(Document& doc, bool modified) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/edit_step.h"
 #include "core/distances.h"
 #include "core/row_operations.h"
 #include "core/string_table.h"
@@ -50,22 +51,22 @@ void DeleteRowsCommand(Document& doc, Progress* progress) {
   const bool only_one = t.SelectedCount() == 1;
   const bool first_was_temporary_base = IsTemporaryBaseRow(doc, first);
 
-  doc.notify().SuspendRedraw();
-  doc.journal.SetState(JournalState::NewStep);
-  // Each deletion closes the gap, so the next selected row is at or after `row`.
-  int row = first;
-  while (row >= 0) {
-    DeletePoiRow(doc, row);
-    if (row >= t.RowCount() || !t.IsSelected(row)) row = t.NextSelected(row);
+  {
+    EditStep step(doc);
+    // Each deletion closes the gap, so the next selected row is at or after `row`.
+    int row = first;
+    while (row >= 0) {
+      DeletePoiRow(doc, row);
+      if (row >= t.RowCount() || !t.IsSelected(row)) row = t.NextSelected(row);
+    }
+    if (t.RowCount() > 0) {
+      const int focus = std::min(first, t.RowCount() - 1);
+      t.SetSelected(focus, true);
+      t.SetFocused(focus);
+    }
   }
   const int n = t.RowCount();
-  if (n > 0) {
-    const int focus = std::min(first, n - 1);
-    t.SetSelected(focus, true);
-    t.SetFocused(focus);
-  }
-  doc.notify().ResumeRedraw();
-  if (n > 0) doc.notify().ShowRow(std::min(first, n - 1));
+  if (n > 0) doc.view().ShowRow(std::min(first, n - 1));
   SetBaseRow(doc, -1, true);
 
   if (first_was_temporary_base) doc.base_is_temporary = false;
@@ -76,7 +77,7 @@ void MoveRowCommand(Document& doc, int direction, Progress* progress) {
   const int command = direction < 0 ? cmd::kMoveUp : cmd::kMoveDown;
   if (!IsCommandAvailable(doc, command)) return;
   ShowCommandStatus(progress, msg::kMovingRows);
-  doc.journal.SetState(JournalState::NewStep);
+  EditStep step(doc, EditStep::Journal::NewStep, EditStep::Redraw::Keep);
   // The move itself brings the row into view, tells the results window and marks
   // the document edited; undo replays the same operation.
   MovePoiRow(doc, doc.table.FirstSelected(), direction < 0 ? -1 : 1);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/edit_step.h"
 #include "core/distances.h"
 #include "core/row_operations.h"
 #include "core/string_table.h"
@@ -12,10 +13,10 @@ namespace quill {
 
 void BeginRowDrag(Document& doc) {
   doc.table.SetFocused(-1);
-  doc.notify().SuspendRedraw();
+  doc.view().SuspendRedraw();
 }
 
-void EndRowDrag(Document& doc) { doc.notify().ResumeRedraw(); }
+void EndRowDrag(Document& doc) { doc.view().ResumeRedraw(); }
 
 int DropPosition(const Document& doc, int row_under_pointer, double fraction) {
   const int n = doc.table.RowCount();
@@ -47,7 +48,7 @@ bool DropRows(Document& doc, int position, bool copy, Progress* progress) {
   int sources_above = 0;  // sources that stay above the copies
   for (int s : sources) sources_above += s < position ? 1 : 0;
 
-  doc.journal.SetState(JournalState::NewStep);
+  EditStep step(doc, EditStep::Journal::NewStep, EditStep::Redraw::Keep);
   int moved_base = -1;
   for (int i = 0; i < count; ++i) {
     // Sources at or after the drop position have been pushed down by the copies so far.
@@ -66,7 +67,7 @@ bool DropRows(Document& doc, int position, bool copy, Progress* progress) {
     if (copy) {
       t.SetSelected(source, false);
     } else {
-      doc.notify().RowIdentityMoved(source, row);
+      doc.changes().RowIdentityMoved(source, row);
       if (source_is_base) moved_base = target - sources_above;
     }
   }

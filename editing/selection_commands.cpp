@@ -5,7 +5,7 @@ namespace quill {
 void SelectAllCommand(Document& doc) {
   if (doc.table.RowCount() == 0) return;
   doc.table.SelectAll(true);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
 }
 
 void InvertSelectionCommand(Document& doc) {
@@ -13,13 +13,13 @@ void InvertSelectionCommand(Document& doc) {
   if (t.RowCount() == 0) return;
   for (int row = t.RowCount() - 1; row >= 0; --row) t.SetSelected(row, !t.IsSelected(row));
   t.SetFocused(-1);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
 }
 
 void ClearSelection(Document& doc) {
   doc.table.SelectAll(false);
   doc.table.SetFocused(-1);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
 }
 
 void SelectRowForPopup(Document& doc, int row) {
@@ -28,7 +28,7 @@ void SelectRowForPopup(Document& doc, int row) {
   t.SelectAll(false);
   t.SetSelected(row, true);
   t.SetFocused(row);
-  doc.notify().RedrawAll();
+  doc.view().RedrawAll();
 }
 
 }  // namespace quill

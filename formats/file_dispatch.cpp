@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <new>
 
+#include "core/edit_step.h"
 #include "core/distances.h"
 #include "core/string_table.h"
 #include "core/text.h"
@@ -20,11 +22,30 @@ constexpr int kUntitled = msg::kUntitled;
 constexpr int kMsgDuplicatesDropped = msg::kDuplicatesDropped;
 constexpr int kMsgSaveCurrent = msg::kSaveCurrentFile;
 constexpr int kMsgCannotSave = msg::kSaveFailed;
+constexpr int kMsgOutOfMemory = msg::kFileOutOfMemory;
+
 constexpr int kMsgReadOnly = msg::kReadOnlyRetry;
 constexpr int kMsgDropCurrent = msg::kDropCurrentFile;
 constexpr int kMsgOneFileOnly = msg::kOneFileOnly;
 constexpr int kMsgUnsupportedType = msg::kUnsupportedExtension;
 
+// A read or a write that runs out of memory stops with a message instead of taking
+// the window down; what was read so far stays, as after any other read error.
+int ReadWithinMemory(Document& doc, FileBytes& buffer, std::size_t size, FileReadRequest& ctx) {
+  try {
+    return ReadFileOfType(doc, buffer, size, ctx);
+  } catch (const std::bad_alloc&) {
+    return kMsgOutOfMemory;
+  }
+}
+
+int WriteWithinMemory(Document& doc, OutputFile& out, FileWriteRequest& ctx) {
+  try {
+    return WriteFileOfType(doc, out, ctx);
+  } catch (const std::bad_alloc&) {
+    return kMsgOutOfMemory;
+  }
+}
 
 std::filesystem::path NativePath(std::u16string_view path) { return std::filesystem::path(Utf16ToUtf8(path)); }
 
@@ -71,10 +92,19 @@ void FileDispatch::Show(int message_id, std::u16string_view arg, MessageIcon ico
 }
 
 bool FileDispatch::LoadOrSave(LoadMode mode, std::u16string_view path, int& file_type_index) {
+  // Reads and writes let the window paint: nothing else may start meanwhile.
+  BusyScope busy(doc_.busy);
   state_.mode = mode;
   platform_.events->SetWaitCursor(true);
-  bool ok = mode == LoadMode::Open || mode == LoadMode::Import ? Load(mode, path, file_type_index)
-                                                               : Store(mode, path, file_type_index);
+  bool ok = false;
+  try {
+    ok = mode == LoadMode::Open || mode == LoadMode::Import ? Load(mode, path, file_type_index)
+                                                            : Store(mode, path, file_type_index);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the read or the write themselves (they report it as a
+    // value); the document is as the last finished step left it.
+    Show(kMsgOutOfMemory, DisplayName(path), MessageIcon::Warning);
+  }
   platform_.events->SetWaitCursor(false);
   doc_.title_refresh = true;
   return ok;
@@ -92,7 +122,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
   int rows_before = doc_.table.RowCount();
   int dropped = 0;
   if (!error) {
-    doc_.notify().SuspendRedraw();
+    EditStep step(doc_, EditStep::Journal::Keep);
     if (mode == LoadMode::Import) {
       if (doc_.table.RowCount() > 0) {
         doc_.table.SelectAll(false);
@@ -101,7 +131,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
     } else {
       ResetDocument(doc_);
       doc_.journal.SetState(JournalState::Replaying);
-      doc_.notify().ShowRow(0);
+      doc_.view().ShowRow(0);
     }
     // An import is one step of the journal, so one undo takes it back.
     if (mode == LoadMode::Import) doc_.journal.SetState(JournalState::NewStep);
@@ -115,7 +145,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
     ctx.duplicates = &duplicates_;
     ctx.progress = &progress;
     ctx.include_home = state_.favourites_include_home;
-    error = ReadFileOfType(doc_, buffer, size, ctx);
+    error = ReadWithinMemory(doc_, buffer, size, ctx);
     if (mode == LoadMode::Open) {
       doc_.journal.SetState(JournalState::NewStep);
       file_type_index = ctx.file_type_index;
@@ -132,12 +162,11 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
           platform_.events->InsertAutoBasePoint(doc_);
         }
       }
-      doc_.notify().FitAllColumns();
+      doc_.view().FitAllColumns();
       if (dropped > 0 && platform_.prompter)
         platform_.prompter->Ask(kMsgDuplicatesDropped, IntToU16(dropped), Buttons::Ok,
                                 MessageIcon::Information);
     }
-    doc_.notify().ResumeRedraw();
   }
   buffer = {};
   if (error) Show(error, DisplayName(path), MessageIcon::Warning);
@@ -146,7 +175,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
 
   if (mode == LoadMode::Import) {
     int first = doc_.table.FirstSelected();
-    if (first >= 0) doc_.notify().ShowRow(first);
+    if (first >= 0) doc_.view().ShowRow(first);
     if (doc_.table.RowCount() != rows_before) MarkEdited(doc_);
     return error == 0;
   }
@@ -177,7 +206,7 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
   // The read-only question comes before anything is written.
   if (IsReadOnlyFile(native)) {
     Answer answer = platform_.prompter ? platform_.prompter->Ask(kMsgReadOnly, DisplayName(target),
-                                                                 Buttons::OkCancel, MessageIcon::Warning)
+                                                                 Buttons::OkCancel, MessageIcon::Warning, Answer::Cancel)
                                        : Answer::Cancel;
     if (answer != Answer::Ok) return -1;
     if (!ClearReadOnly(native)) return kMsgCannotSave;
@@ -192,7 +221,7 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
   ctx.file_type_index = file_type_index;
   ctx.progress = &progress;
   ctx.options = options_;
-  int error = WriteFileOfType(doc_, out, ctx);
+  int error = WriteWithinMemory(doc_, out, ctx);
   // Only a complete write replaces the file.
   if (!error) error = out.Commit();
   if (!error) progress.ShowProgress(1, 1);
@@ -342,7 +371,8 @@ bool FileDispatch::SavePrompt() {
   std::u16string name = FileNameToTomTomName(state_.title);
   int rows = doc_.table.RowCount();
   if (rows == 0 || (rows == 1 && doc_.base_is_temporary)) {
-    return platform_.prompter->Ask(kMsgDropCurrent, name, Buttons::OkCancel, MessageIcon::Question) == Answer::Ok;
+    return platform_.prompter->Ask(kMsgDropCurrent, name, Buttons::OkCancel, MessageIcon::Question, Answer::Cancel) ==
+           Answer::Ok;
   }
   switch (platform_.prompter->Ask(kMsgSaveCurrent, name, Buttons::YesNoCancel, MessageIcon::Question)) {
     case Answer::Yes:
@@ -376,6 +406,9 @@ bool FileDispatch::Import() { return FileDialog(LoadMode::Import); }
 bool FileDispatch::Export() { return FileDialog(LoadMode::Export); }
 
 bool FileDispatch::AutosaveTick() {
+  // Never in the middle of a command: a save or an import pumps messages, and its
+  // timer may fire meanwhile.
+  if (doc_.busy.busy()) return false;
   if (state_.autosave_running || !doc_.modified || doc_.table.RowCount() == 0) return false;
   state_.autosave_running = true;
   bool saved = Save(true);

@@ -190,7 +190,7 @@ void PoiRowPreparer::Prepare(std::u16string_view text, std::int64_t lng_e5, std:
 int AppendPreparedPoiRow(Document& doc, PreparedPoiRow& prepared) {
   if (!prepared.made) return -1;
   const int row = doc.table.InsertRow(kAppendRow, std::move(prepared.cells));
-  doc.notify().RowInserted(row);
+  doc.changes().RowInserted(row);
   NotifyReaderPoiCells(doc, row, prepared.phone, prepared.lng, prepared.lat);
   if (prepared.comment) NotifyCellChanged(doc, row, kColComment, true);
   return row;

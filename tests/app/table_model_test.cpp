@@ -15,10 +15,10 @@ class TableModel : public ::testing::Test {
  protected:
   void SetUp() override {
     model_ = std::make_unique<PoiTableModel>(doc_);
-    doc_.observer = model_.get();
+    doc_.listeners.Add(model_.get());
     doc_.journal.SetState(JournalState::Replaying);
   }
-  void TearDown() override { doc_.observer = &NullTableObserver(); }
+  void TearDown() override { doc_.listeners.Remove(model_.get()); }
 
   int Append(const char16_t* name) { return InsertPoiRow(doc_, kAppendRow, name, false); }
 
@@ -30,10 +30,10 @@ TEST_F(TableModel, AppendsWhileSuspendedArriveAsOneInsert) {
   Append(u"first");
   QSignalSpy inserted(model_.get(), &QAbstractItemModel::rowsInserted);
   QSignalSpy reset(model_.get(), &QAbstractItemModel::modelReset);
-  doc_.notify().SuspendRedraw();
+  doc_.view().SuspendRedraw();
   for (int i = 0; i < 1000; ++i) Append(u"row");
   EXPECT_EQ(model_->rowCount(), 1);  // nothing shown until redrawing resumes
-  doc_.notify().ResumeRedraw();
+  doc_.view().ResumeRedraw();
   ASSERT_EQ(inserted.count(), 1);
   EXPECT_EQ(inserted[0][1].toInt(), 1);
   EXPECT_EQ(inserted[0][2].toInt(), 1000);
@@ -61,10 +61,10 @@ TEST_F(TableModel, SingleChangesAreTheirOwnSignals) {
 TEST_F(TableModel, MixedChangesWhileSuspendedResetOnce) {
   for (const char16_t* n : {u"a", u"b", u"c"}) Append(n);
   QSignalSpy reset(model_.get(), &QAbstractItemModel::modelReset);
-  doc_.notify().SuspendRedraw();
+  doc_.view().SuspendRedraw();
   DeletePoiRow(doc_, 0);
   Append(u"d");
-  doc_.notify().ResumeRedraw();
+  doc_.view().ResumeRedraw();
   EXPECT_EQ(reset.count(), 1);
   EXPECT_EQ(model_->rowCount(), 3);
   EXPECT_EQ(model_->data(model_->index(2, kColName), Qt::DisplayRole).toString(), QStringLiteral("d"));

@@ -28,7 +28,7 @@ class DisplayObserver : public TableObserver {
 class DistancesTest : public ::testing::Test {
  protected:
   DistancesTest() {
-    doc.observer = &observer;
+    doc.listeners.Add(&observer);
     doc.display.show_distance = true;
     doc.display.adjacent_distances = false;
     doc.display.metric_unit = true;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/table_observer.h"
+#include "core/document_listeners.h"
 
 namespace quill::testing {
 
@@ -16,7 +16,6 @@ class RecordingObserver : public TableObserver {
   void RowRemoved(int row) override { Add("removed", row); }
   void RowsExchanged(int a, int b) override { Add("exchanged", a, b); }
   void RowInserted(int row) override { Add("inserted", row); }
-  void RowsRemovedFromView(int row) override { Add("view-removed", row); }
   void RowsReordered() override { events.push_back("reordered"); }
   void RedrawRow(int row) override { Add("redraw", row); }
   void SuspendRedraw() override { events.push_back("suspend"); }

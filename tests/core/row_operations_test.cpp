@@ -15,7 +15,7 @@ using testing::RecordingObserver;
 class RowOpsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc.observer = &seen;
+    doc.listeners.Add(&seen);
     doc.journal.SetState(JournalState::Replaying);
   }
   int AddRow(std::u16string_view name) { return InsertPoiRow(doc, kAppendRow, name, false); }
@@ -222,7 +222,7 @@ TEST_F(RowOpsTest, DeleteTellsTheMapFirstAndMovesTheBaseRow) {
   seen.events.clear();
   DeletePoiRow(doc, 0);
   EXPECT_EQ(doc.base_row, 1);
-  EXPECT_EQ(seen.events, (std::vector<std::string>{"before 0", "removed 0", "view-removed 0"}));
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"before 0", "removed 0"}));
   EXPECT_EQ(doc.journal.CurrentHead()->saved_row.Cell(kColName), u"a");
   EXPECT_EQ(doc.journal.CurrentHead()->base_flag, 0);
 

@@ -19,7 +19,7 @@ using testing::RecordingObserver;
 
 class UndoTest : public ::testing::Test {
  protected:
-  void SetUp() override { doc.observer = &seen; }
+  void SetUp() override { doc.listeners.Add(&seen); }
 
   // Reads rows as an open does: nothing recorded.
   void Open(std::initializer_list<const char16_t*> names) {

@@ -80,7 +80,7 @@ void ExpectOneUndoStep(Document& doc, Command command) {
 
 class ScriptedPrompter : public Prompter {
  public:
-  Answer Ask(int message_id, std::u16string_view, Buttons buttons, MessageIcon) override {
+  Answer Show(int message_id, std::u16string_view, Buttons buttons, MessageIcon, Answer) override {
     asked.push_back(message_id);
     if (answers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     const Answer a = answers.front();

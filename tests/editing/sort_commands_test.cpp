@@ -60,7 +60,7 @@ TEST(SortCommandsTest, UndoRestoresTheOrderOfEqualKeysExactly) {
 TEST(SortCommandsTest, HeaderClicksFlipTheCurrentColumnAndKeepTheDirectionOnOthers) {
   Document doc;
   SortObserver observer;
-  doc.observer = &observer;
+  doc.listeners.Add(&observer);
   AddRows(doc, {{u"a", u"", u"", u"2"}, {u"b", u"", u"", u"10"}, {u"c", u"", u"", u"1"}});
   ASSERT_TRUE(doc.sort_ascending);
   ASSERT_TRUE(HeaderClickSort(doc, kColPhone, nullptr));  // another column: last direction
@@ -71,7 +71,7 @@ TEST(SortCommandsTest, HeaderClicksFlipTheCurrentColumnAndKeepTheDirectionOnOthe
   EXPECT_EQ(Names(doc), (std::vector<std::u16string>{u"c", u"b", u"a"}));
   EXPECT_EQ(observer.marks, (std::vector<std::pair<int, bool>>{
                                 {kColPhone, true}, {kColPhone, false}, {kColName, false}}));
-  doc.observer = &NullTableObserver();
+  doc.listeners.Remove(&observer);
 }
 
 TEST(SortCommandsTest, HeaderClicksAreIgnoredWithoutTwoRealRowsOrOnDistanceWithoutBase) {

@@ -235,6 +235,8 @@ TEST_F(FileDispatchTest, SavePromptAnswers) {
   EXPECT_TRUE(files.SavePrompt());
   EXPECT_EQ(prompter.asked[0].id, kMsgDropCurrent);
   EXPECT_EQ(prompter.asked[0].arg, u"Sin titulo");
+  // Enter must not throw the document away.
+  EXPECT_EQ(prompter.asked[0].preselected, Answer::Cancel);
 
   Open("a.ov2", {"Uno"});
   ImportRows("b.ov2", {"Dos"});
@@ -272,6 +274,7 @@ TEST_F(FileDispatchTest, ReadOnlyTargetIsAskedAboutBeforeWriting) {
   EXPECT_FALSE(files.Save());
   ASSERT_EQ(prompter.ids(), std::vector<int>{kMsgReadOnly});  // no further message
   EXPECT_EQ(prompter.asked[0].buttons, Buttons::OkCancel);
+  EXPECT_EQ(prompter.asked[0].preselected, Answer::Cancel);
   EXPECT_EQ(prompter.asked[0].arg, u"a.ov2");
   EXPECT_EQ(ReadBytes(dir / "a.ov2"), before);
   EXPECT_TRUE(doc.modified);

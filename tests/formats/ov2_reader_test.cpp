@@ -243,7 +243,7 @@ TEST(Ov2Read, DuplicateNamesDroppedWhenCheckNameIsOn) {
 
   class DropAll : public Prompter {
    public:
-    Answer Ask(int, std::u16string_view, Buttons, MessageIcon) override { return Answer::NoToAll; }
+    Answer Show(int, std::u16string_view, Buttons, MessageIcon, Answer) override { return Answer::NoToAll; }
   } drop_all;
   ResetDocument(doc);
   DuplicateCheckState state;
@@ -298,14 +298,14 @@ TEST(Ov2Read, OpenInOneStepMatchesCellByCell) {
         doc->display.dms_format = d.dms;
         doc->display.compass_direction = d.compass;
       }
-      opened.observer = &open_log;
+      opened.listeners.Add(&open_log);
       ResetDocument(opened);
       opened.kind = kind;
       opened.journal.SetState(JournalState::Replaying);
       LoadContext open_ctx(opened, LoadMode::Open);
       ASSERT_EQ(ReadOv2(open_ctx, file), 0);
 
-      imported.observer = &import_log;
+      imported.listeners.Add(&import_log);
       imported.kind = kind;
       imported.journal.SetState(JournalState::NewStep);
       ASSERT_EQ(ImportBytes(imported, file), 0);

@@ -135,7 +135,7 @@ Opened Read(const SplitCase& c, const ByteVector& bytes, std::size_t min_rows) {
   doc.display.dms_format = c.dms;
   doc.display.compass_direction = c.compass;
   doc.display.check_name = c.check_name;
-  doc.observer = &recorder;
+  doc.listeners.Add(&recorder);
   ResetDocument(doc);
   doc.kind = c.kind;
   doc.journal.SetState(c.mode == LoadMode::Open ? JournalState::Replaying : JournalState::NewStep);

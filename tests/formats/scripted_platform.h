@@ -22,6 +22,7 @@ struct Asked {
   std::u16string arg;
   Buttons buttons;
   MessageIcon icon;
+  Answer preselected;
 };
 
 // Answers questions in order; plain notices (Buttons::Ok) are only recorded.
@@ -30,8 +31,8 @@ class ScriptedPrompter : public Prompter {
   std::deque<Answer> answers;
   std::vector<Asked> asked;
 
-  Answer Ask(int id, std::u16string_view arg, Buttons buttons, MessageIcon icon) override {
-    asked.push_back({id, std::u16string(arg), buttons, icon});
+  Answer Show(int id, std::u16string_view arg, Buttons buttons, MessageIcon icon, Answer preselected) override {
+    asked.push_back({id, std::u16string(arg), buttons, icon, preselected});
     if (buttons == Buttons::Ok) return Answer::Ok;
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected question " << id;
