@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/qt_platform.h"
-#include "core/command_states.h"
+#include "shell/command_states.h"
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 #include "app/qt_text.h"
-#include "core/status_bar_text.h"
+#include "shell/status_bar_text.h"
 #include "core/string_table.h"
 
 namespace quill::app {

@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "formats/file_codecs.h"
 #include "formats/file_types.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 namespace quill {
 

@@ -21,7 +21,7 @@
 #include "formats/phonebook_reader.h"
 #include "formats/phonebook_writer.h"
 #include "formats/row_rules.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/document.h"
 #include "core/progress.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 namespace quill {
 

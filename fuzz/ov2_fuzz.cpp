@@ -9,7 +9,7 @@
 #include "formats/ov2_reader.h"
 #include "formats/ov2_writer.h"
 #include "formats/row_rules.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 using namespace quill;
 

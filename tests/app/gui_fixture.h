@@ -25,7 +25,7 @@
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
-#include "core/dialog_texts.h"
+#include "shell/dialog_texts.h"
 #include "core/row_operations.h"
 #include "formats/ov2_reader.h"
 

@@ -9,7 +9,7 @@
 #include <QToolBar>
 
 #include "app/status_panel.h"
-#include "core/command_table.h"
+#include "shell/command_table.h"
 #include "core/profile.h"
 #include "core/settings.h"
 #include "core/settings_path.h"

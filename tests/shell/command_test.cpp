@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/command_states.h"
-#include "core/command_table.h"
-#include "core/status_bar_text.h"
+#include "shell/command_states.h"
+#include "shell/command_table.h"
+#include "shell/status_bar_text.h"
 #include "core/string_table.h"
 
 namespace quill {

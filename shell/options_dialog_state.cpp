@@ -1,9 +1,9 @@
-#include "core/options_dialog.h"
+#include "shell/options_dialog_state.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "core/command_table.h"
+#include "shell/command_table.h"
 #include "core/string_ids.h"
 
 namespace quill {
