@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
-#include "shell/dialog_texts.h"
 #include "core/profile.h"
 #include "core/settings_path.h"
 #include "editing/base_points.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app {
 

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
-#include "shell/dialog_texts.h"
 #include "editing/column_commands.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "shell/command_table.h"
 #include "core/string_ids.h"
+#include "shell/command_table.h"
 
 namespace quill {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_table.h"
 #include "core/string_table.h"
+#include "shell/command_table.h"
 
 namespace quill {
 namespace {
