@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup
+# Includes go down the layers, Qt stays in app/, and every source file name is unique.
+python3 scripts/check_layers.py
 BUILD=build/test
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null

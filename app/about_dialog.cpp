@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
-#include "core/command_table.h"
-#include "core/dialog_texts.h"
+#include "shell/command_table.h"
+#include "shell/dialog_texts.h"
 
 #ifndef QUILL_VERSION
 #define QUILL_VERSION "0.1.0"

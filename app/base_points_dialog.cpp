@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
-#include "core/dialog_texts.h"
 #include "core/profile.h"
 #include "core/settings_path.h"
 #include "editing/base_points.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app {
 
@@ -19,7 +19,7 @@ bool RunMyBasePointsDialog(QWidget* owner, Document& doc, Settings& settings, co
   Profile profile;
   const auto path = PathFromText(U(settings_path));
   profile.Load(path);
-  MyBasePointsDialog state(profile, settings.insert_list);
+  MyBasePointsDialogState state(profile, settings.insert_list);
 
   QDialog dialog(owner);
   dialog.setObjectName(QStringLiteral("myBasePointsDialog"));
@@ -104,11 +104,11 @@ bool RunMyBasePointsDialog(QWidget* owner, Document& doc, Settings& settings, co
     fill();
     refresh();
   };
-  MyBasePointsDialog::CloseBy close_by = MyBasePointsDialog::CloseBy::Cancel;
+  MyBasePointsDialogState::CloseBy close_by = MyBasePointsDialogState::CloseBy::Cancel;
   auto do_fix = [&] {
     if (!state.CanFix()) return;
     state.Fix(doc);
-    close_by = MyBasePointsDialog::CloseBy::Fix;
+    close_by = MyBasePointsDialogState::CloseBy::Fix;
     dialog.accept();
   };
   QObject::connect(fix, &QPushButton::clicked, &dialog, do_fix);
@@ -120,7 +120,7 @@ bool RunMyBasePointsDialog(QWidget* owner, Document& doc, Settings& settings, co
   QObject::connect(del_all, &QPushButton::clicked, &dialog, [&] { state.DeleteAll(); after(); });
   QObject::connect(export_all, &QPushButton::clicked, &dialog, [&] { state.ExportAll(doc); after(); });
   QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
-    close_by = MyBasePointsDialog::CloseBy::Accept;
+    close_by = MyBasePointsDialogState::CloseBy::Accept;
     dialog.accept();
   });
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
@@ -137,7 +137,7 @@ bool RunMyBasePointsDialog(QWidget* owner, Document& doc, Settings& settings, co
   dialog.exec();
   const auto result = state.Close(close_by, profile, settings, DialogSize{dialog.width(), dialog.height()});
   profile.Save(path);
-  return result == MyBasePointsDialog::Result::Fixed;
+  return result == MyBasePointsDialogState::Result::Fixed;
 }
 
 }  // namespace quill::app

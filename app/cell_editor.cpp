@@ -18,7 +18,7 @@ CellEditorWidget::CellEditorWidget(Document& doc, PoiTableView* view, Prompter* 
     : QObject(parent),
       doc_(doc),
       view_(view),
-      logic_(std::make_unique<CellEditor>(doc, *prompter, *clock, progress)) {
+      logic_(std::make_unique<CellEditSession>(doc, *prompter, *clock, progress)) {
   line_edit_ = new QLineEdit(view->viewport());
   line_edit_->setObjectName(QStringLiteral("cellEdit"));
   line_edit_->setFrame(true);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/document.h"
-#include "editing/cell_editor.h"
+#include "editing/cell_edit_session.h"
 
 class QComboBox;
 class QLineEdit;
@@ -57,7 +57,7 @@ class CellEditorWidget : public QObject {
 
   Document& doc_;
   PoiTableView* view_;
-  std::unique_ptr<CellEditor> logic_;
+  std::unique_ptr<CellEditSession> logic_;
   QLineEdit* line_edit_;
   QComboBox* combo_;
   QObject* combo_view_;  // the list of the drop-down, where its keys arrive

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
-#include "core/dialog_texts.h"
 #include "editing/column_commands.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app {
 
@@ -49,7 +49,7 @@ struct CombineSide {
 }  // namespace
 
 bool RunCombineColumnsDialog(QWidget* owner, Document& doc, Progress* progress) {
-  CombineColumnsDialog state(doc.compact_records);
+  CombineColumnsDialogState state(doc.compact_records);
   QDialog dialog(owner);
   dialog.setObjectName(QStringLiteral("combineColumnsDialog"));
   dialog.setWindowTitle(Q(LoadDialogText(dlg::kCombineTitle)));
@@ -121,7 +121,7 @@ bool RunCombineColumnsDialog(QWidget* owner, Document& doc, Progress* progress) 
 }
 
 bool RunDeleteColumnDataDialog(QWidget* owner, Document& doc, Progress* progress) {
-  DeleteColumnDataDialog state(doc.kind);
+  DeleteColumnDataDialogState state(doc.kind);
   QDialog dialog(owner);
   dialog.setObjectName(QStringLiteral("deleteColumnDataDialog"));
   dialog.setWindowTitle(Q(LoadDialogText(dlg::kDeleteColumnsTitle)));

@@ -7,7 +7,7 @@
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
-#include "core/command_table.h"
+#include "shell/command_table.h"
 #include "core/profile.h"
 #include "core/settings_path.h"
 #include "editing/base_points.h"

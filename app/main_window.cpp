@@ -23,7 +23,7 @@
 #include "app/status_panel.h"
 #include "app/toolbar_panel.h"
 #include "core/settings_path.h"
-#include "core/status_bar_text.h"
+#include "shell/status_bar_text.h"
 #include "core/string_table.h"
 #include "core/text.h"
 #include "editing/row_drag.h"

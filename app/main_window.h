@@ -12,7 +12,7 @@
 #include "app/command_handlers.h"
 #include "app/file_dialog_chooser.h"
 #include "app/qt_platform.h"
-#include "core/command_states.h"
+#include "shell/command_states.h"
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"

@@ -17,7 +17,7 @@
 
 #include "app/qt_platform.h"
 #include "app/qt_text.h"
-#include "core/dialog_texts.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "core/options_dialog.h"
+#include "shell/options_dialog_state.h"
 
 namespace quill::app {
 

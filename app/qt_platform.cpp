@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "app/qt_text.h"
-#include "core/dialog_texts.h"
 #include "core/string_ids.h"
 #include "core/string_table.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app {
 

@@ -21,12 +21,12 @@
 #include "app/qt_text.h"
 #include "app/status_panel.h"
 #include "app/toolbar_dialog.h"
-#include "core/command_table.h"
-#include "core/dialog_texts.h"
+#include "shell/command_table.h"
+#include "shell/dialog_texts.h"
 #include "core/endpoints.h"
 #include "core/profile.h"
 #include "core/settings_path.h"
-#include "core/status_bar_text.h"
+#include "shell/status_bar_text.h"
 #include "core/string_table.h"
 
 namespace quill::app {

@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 
 #include "app/qt_text.h"
-#include "core/status_bar_text.h"
 #include "core/string_table.h"
+#include "shell/status_bar_text.h"
 
 namespace quill::app {
 

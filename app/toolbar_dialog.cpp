@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "app/qt_text.h"
-#include "core/command_table.h"
-#include "core/dialog_texts.h"
+#include "shell/command_table.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app {
 

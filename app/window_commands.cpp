@@ -4,7 +4,7 @@
 
 #include "app/cell_editor.h"
 #include "app/selection_sync.h"
-#include "core/command_states.h"
+#include "shell/command_states.h"
 #include "core/string_ids.h"
 
 namespace quill::app {

@@ -13,13 +13,13 @@
 #include "app/selection_sync.h"
 #include "app/status_panel.h"
 #include "app/toolbar_panel.h"
-#include "core/command_states.h"
-#include "core/command_table.h"
+#include "shell/command_states.h"
+#include "shell/command_table.h"
 #include "core/profile.h"
 #include "core/settings_path.h"
-#include "core/status_bar_text.h"
+#include "shell/status_bar_text.h"
 #include "core/string_table.h"
-#include "editing/command_availability.h"
+#include "shell/command_availability.h"
 #include "formats/friendly_path.h"
 
 namespace quill::app {

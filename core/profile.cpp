@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "core/safe_file.h"
+#include "core/file_replacement.h"
 #include "core/text.h"
 
 namespace quill {

@@ -14,7 +14,7 @@
 #include "formats/file_codecs.h"
 #include "formats/file_types.h"
 #include "formats/format_registry.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 namespace quill {
 

@@ -199,7 +199,7 @@ void UseRowZeroAsBasePoint(Document& doc) {
   doc.view().FitAllColumns();
 }
 
-MyBasePointsDialog::MyBasePointsDialog(const Profile& profile, int insert_list) {
+MyBasePointsDialogState::MyBasePointsDialogState(const Profile& profile, int insert_list) {
   entries_ = ReadBasePointList(profile, &numbers_);
   chosen_ = 0;
   for (int i = 0; i < int(numbers_.size()); ++i)
@@ -207,17 +207,17 @@ MyBasePointsDialog::MyBasePointsDialog(const Profile& profile, int insert_list) 
   if (!entries_.empty()) selection_ = {chosen_};
 }
 
-int MyBasePointsDialog::InsertListOf(int entry) const {
+int MyBasePointsDialogState::InsertListOf(int entry) const {
   if (!changed_ && entry >= 0 && entry < int(numbers_.size())) return numbers_[entry];
   return entry + 1;
 }
 
-std::array<int, 5> MyBasePointsDialog::Columns(const DisplaySettings& display) const {
+std::array<int, 5> MyBasePointsDialogState::Columns(const DisplaySettings& display) const {
   if (display.lng_first) return {kColName, kColLng, kColLat, kColPhone, kColComment};
   return {kColName, kColLat, kColLng, kColPhone, kColComment};
 }
 
-std::u16string MyBasePointsDialog::CellText(int entry, int column, const DisplaySettings& display) const {
+std::u16string MyBasePointsDialogState::CellText(int entry, int column, const DisplaySettings& display) const {
   if (entry < 0 || entry >= EntryCount()) return {};
   const BasePointEntry& e = entries_[entry];
   switch (column) {
@@ -235,31 +235,31 @@ std::u16string MyBasePointsDialog::CellText(int entry, int column, const Display
   }
 }
 
-void MyBasePointsDialog::Select(std::vector<int> entries) {
+void MyBasePointsDialogState::Select(std::vector<int> entries) {
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   std::erase_if(entries, [&](int i) { return i < 0 || i >= EntryCount(); });
   selection_ = std::move(entries);
 }
 
-bool MyBasePointsDialog::CanFix() const { return selection_.size() == 1; }
-bool MyBasePointsDialog::CanMoveUp() const { return selection_.size() == 1 && selection_[0] > 0; }
-bool MyBasePointsDialog::CanMoveDown() const { return selection_.size() == 1 && selection_[0] < EntryCount() - 1; }
-bool MyBasePointsDialog::CanAdd(const Document& doc) const {
+bool MyBasePointsDialogState::CanFix() const { return selection_.size() == 1; }
+bool MyBasePointsDialogState::CanMoveUp() const { return selection_.size() == 1 && selection_[0] > 0; }
+bool MyBasePointsDialogState::CanMoveDown() const { return selection_.size() == 1 && selection_[0] < EntryCount() - 1; }
+bool MyBasePointsDialogState::CanAdd(const Document& doc) const {
   return doc.table.SelectedCount() > 0 && EntryCount() < kMaxBasePoints;
 }
-bool MyBasePointsDialog::CanDelete() const { return !selection_.empty(); }
-bool MyBasePointsDialog::CanDeleteAll() const { return !entries_.empty(); }
-bool MyBasePointsDialog::CanExportAll() const { return !entries_.empty() && !exported_; }
-bool MyBasePointsDialog::CanAccept() const { return changed_; }
+bool MyBasePointsDialogState::CanDelete() const { return !selection_.empty(); }
+bool MyBasePointsDialogState::CanDeleteAll() const { return !entries_.empty(); }
+bool MyBasePointsDialogState::CanExportAll() const { return !entries_.empty() && !exported_; }
+bool MyBasePointsDialogState::CanAccept() const { return changed_; }
 
-void MyBasePointsDialog::Fix(Document& doc) {
+void MyBasePointsDialogState::Fix(Document& doc) {
   if (!CanFix()) return;
   chosen_ = selection_[0];
   PutBasePointInRowZero(doc, entries_[chosen_]);
 }
 
-void MyBasePointsDialog::MoveUp() {
+void MyBasePointsDialogState::MoveUp() {
   if (!CanMoveUp()) return;
   int i = selection_[0];
   std::swap(entries_[i], entries_[i - 1]);
@@ -269,7 +269,7 @@ void MyBasePointsDialog::MoveUp() {
   changed_ = true;
 }
 
-void MyBasePointsDialog::MoveDown() {
+void MyBasePointsDialogState::MoveDown() {
   if (!CanMoveDown()) return;
   int i = selection_[0];
   std::swap(entries_[i], entries_[i + 1]);
@@ -279,7 +279,7 @@ void MyBasePointsDialog::MoveDown() {
   changed_ = true;
 }
 
-void MyBasePointsDialog::Add(const Document& doc) {
+void MyBasePointsDialogState::Add(const Document& doc) {
   if (!CanAdd(doc)) return;
   const PoiTable& table = doc.table;
   int first = -1;
@@ -314,7 +314,7 @@ void MyBasePointsDialog::Add(const Document& doc) {
   if (first >= 0) selection_ = {first};
 }
 
-void MyBasePointsDialog::Delete() {
+void MyBasePointsDialogState::Delete() {
   if (!CanDelete()) return;
   const int first = selection_.front();
   bool chosen_gone = false;
@@ -330,7 +330,7 @@ void MyBasePointsDialog::Delete() {
   changed_ = true;
 }
 
-void MyBasePointsDialog::DeleteAll() {
+void MyBasePointsDialogState::DeleteAll() {
   if (!CanDeleteAll()) return;
   entries_.clear();
   selection_.clear();
@@ -338,7 +338,7 @@ void MyBasePointsDialog::DeleteAll() {
   changed_ = true;
 }
 
-void MyBasePointsDialog::ExportAll(Document& doc) {
+void MyBasePointsDialogState::ExportAll(Document& doc) {
   if (!CanExportAll()) return;
   doc.journal.SetState(JournalState::NewStep);
   int first = -1;
@@ -353,7 +353,7 @@ void MyBasePointsDialog::ExportAll(Document& doc) {
   MarkEdited(doc);
 }
 
-MyBasePointsDialog::Result MyBasePointsDialog::Close(CloseBy how, Profile& profile, Settings& settings,
+MyBasePointsDialogState::Result MyBasePointsDialogState::Close(CloseBy how, Profile& profile, Settings& settings,
                                                       DialogSize size) {
   if (how != CloseBy::Cancel) {
     int insert_list = InsertListOf(chosen_);

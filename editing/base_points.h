@@ -61,13 +61,13 @@ void PutBasePointInRowZero(Document& doc, const BasePointEntry& entry);
 void UseRowZeroAsBasePoint(Document& doc);
 
 // The logic of dialog 6012, "Mi POI Base".
-class MyBasePointsDialog {
+class MyBasePointsDialogState {
  public:
   enum class Result { Fixed = 1, Closed = 2 };
 
   // The list from section Base Points; `insert_list` is the chosen entry's BP List
   // number, so the chosen entry is the usable one at that number or the nearest below.
-  MyBasePointsDialog(const Profile& profile, int insert_list);
+  MyBasePointsDialogState(const Profile& profile, int insert_list);
 
   // The list: columns in the table's screen order, coordinates in its form.
   std::array<int, 5> Columns(const DisplaySettings& display) const;

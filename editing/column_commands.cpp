@@ -64,25 +64,25 @@ void CutText(std::u16string& text, std::size_t limit) {
 
 // ---- Combine column data ----
 
-CombineColumnsDialog::CombineColumnsDialog(bool compact) : compact_records(compact) {
+CombineColumnsDialogState::CombineColumnsDialogState(bool compact) : compact_records(compact) {
   ChooseFront(CombinePart::Text);
   ChooseEnd(CombinePart::Name);
 }
 
-void CombineColumnsDialog::ChooseFront(CombinePart part) {
+void CombineColumnsDialogState::ChooseFront(CombinePart part) {
   front = part;
   ChooseBox(front_box, part);
 }
 
-void CombineColumnsDialog::ChooseEnd(CombinePart part) {
+void CombineColumnsDialogState::ChooseEnd(CombinePart part) {
   end = part;
   ChooseBox(end_box, part);
 }
 
-void CombineColumnsDialog::SetFrontText(std::u16string_view text) { SetBoxText(front_box, text); }
-void CombineColumnsDialog::SetEndText(std::u16string_view text) { SetBoxText(end_box, text); }
+void CombineColumnsDialogState::SetFrontText(std::u16string_view text) { SetBoxText(front_box, text); }
+void CombineColumnsDialogState::SetEndText(std::u16string_view text) { SetBoxText(end_box, text); }
 
-bool CombineColumnsDialog::PairAllowed() const {
+bool CombineColumnsDialogState::PairAllowed() const {
   // Rows: the front part; columns: the end part (both in CombinePart order).
   static constexpr bool kAllowed[5][5] = {
       // end: Text   Serial Name   Phone  Comment
@@ -103,11 +103,11 @@ bool CombineColumnsDialog::PairAllowed() const {
   return true;
 }
 
-bool CombineColumnsDialog::OkEnabled() const {
+bool CombineColumnsDialogState::OkEnabled() const {
   return PairAllowed() && BoxUsable(front_box) && BoxUsable(end_box);
 }
 
-int CombineColumnsDialog::DestinationColumn() const {
+int CombineColumnsDialogState::DestinationColumn() const {
   const int column = PartColumn(front);
   return column >= 0 ? column : PartColumn(end);
 }
@@ -128,7 +128,7 @@ std::u16string SerialNumbering::Text(int index) const {
   return digits;
 }
 
-void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Progress* progress) {
+void CombineColumnsCommand(Document& doc, const CombineColumnsDialogState& dialog, Progress* progress) {
   if (!dialog.OkEnabled()) return;
   const std::vector<int> rows = ColumnCommandRows(doc);
   if (rows.empty()) return;
@@ -169,18 +169,18 @@ void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Pr
 
 // ---- Delete column data ----
 
-bool DeleteColumnDataDialog::BoxEnabled(int box) const {
+bool DeleteColumnDataDialogState::BoxEnabled(int box) const {
   if (box < 0 || box >= kColumnDataBoxCount) return false;
   if (kind != DocumentKind::Plain && (box == kBoxLineNumber || box == kBoxFinalNumber)) return false;
   if (kind == DocumentKind::Phonebook && (box == kBoxLng || box == kBoxLat)) return false;
   return true;
 }
 
-void DeleteColumnDataDialog::SetChecked(int box, bool on) {
+void DeleteColumnDataDialogState::SetChecked(int box, bool on) {
   if (BoxEnabled(box)) checked[box] = on;
 }
 
-bool DeleteColumnDataDialog::OkEnabled() const {
+bool DeleteColumnDataDialogState::OkEnabled() const {
   for (int box = 0; box < kColumnDataBoxCount; ++box) {
     if (checked[box] && BoxEnabled(box)) return true;
   }
@@ -201,7 +201,7 @@ std::u16string WithoutFinalNumbering(std::u16string_view name) {
   return CleanedText(name.substr(0, keep));
 }
 
-void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialog& dialog, Progress* progress) {
+void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialogState& dialog, Progress* progress) {
   if (!dialog.OkEnabled()) return;
   const std::vector<int> rows = ColumnCommandRows(doc);
   if (rows.empty()) return;

@@ -31,8 +31,8 @@ struct CombineBox {
   bool digits_only = false;  // typing lets only digits through
 };
 
-struct CombineColumnsDialog {
-  explicit CombineColumnsDialog(bool compact_records);
+struct CombineColumnsDialogState {
+  explicit CombineColumnsDialogState(bool compact_records);
 
   // Choosing "Texto" or "Serial" enables the list's box with its starting text;
   // choosing a column disables and empties it.
@@ -67,7 +67,7 @@ struct SerialNumbering {
 };
 
 // What "Aceptar" does. Needs dialog.OkEnabled().
-void CombineColumnsCommand(Document& doc, const CombineColumnsDialog& dialog, Progress* progress);
+void CombineColumnsCommand(Document& doc, const CombineColumnsDialogState& dialog, Progress* progress);
 
 // ---- Delete column data (1021, dialog 6007) ----
 
@@ -81,8 +81,8 @@ enum ColumnDataBox : int {
 };
 inline constexpr int kColumnDataBoxCount = 6;
 
-struct DeleteColumnDataDialog {
-  explicit DeleteColumnDataDialog(DocumentKind kind) : kind(kind) {}
+struct DeleteColumnDataDialogState {
+  explicit DeleteColumnDataDialogState(DocumentKind kind) : kind(kind) {}
 
   bool BoxEnabled(int box) const;
   // A disabled box stays unchecked.
@@ -98,7 +98,7 @@ struct DeleteColumnDataDialog {
 std::u16string WithoutLineNumber(std::u16string_view name);
 std::u16string WithoutFinalNumbering(std::u16string_view name);
 
-void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialog& dialog, Progress* progress);
+void DeleteColumnDataCommand(Document& doc, const DeleteColumnDataDialogState& dialog, Progress* progress);
 
 // ---- Header popup and POI menu ----
 

@@ -7,8 +7,8 @@
 #include "core/row_operations.h"
 #include "core/string_table.h"
 #include "core/text.h"
-#include "editing/command_availability.h"
 #include "editing/command_common.h"
+#include "editing/row_order_rules.h"
 
 namespace quill {
 namespace {
@@ -74,8 +74,7 @@ void DeleteRowsCommand(Document& doc, Progress* progress) {
 }
 
 void MoveRowCommand(Document& doc, int direction, Progress* progress) {
-  const int command = direction < 0 ? cmd::kMoveUp : cmd::kMoveDown;
-  if (!IsCommandAvailable(doc, command)) return;
+  if (!CanMoveSelectedRow(doc, direction)) return;
   ShowCommandStatus(progress, msg::kMovingRows);
   EditStep step(doc, EditStep::Journal::NewStep, EditStep::Redraw::Keep);
   // The move itself brings the row into view, tells the results window and marks

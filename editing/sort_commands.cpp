@@ -2,8 +2,8 @@
 
 #include "core/sorting.h"
 #include "core/string_table.h"
-#include "editing/command_availability.h"
 #include "editing/command_common.h"
+#include "editing/row_order_rules.h"
 
 namespace quill {
 

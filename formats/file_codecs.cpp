@@ -12,7 +12,9 @@
 
 #include "formats/format_registry.h"
 #include "formats/row_rules.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
 
 namespace quill {
 

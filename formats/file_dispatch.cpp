@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "core/undo_redo.h"
 #include "formats/file_codecs.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 #include "formats/tomtom_code.h"
 
 namespace quill {

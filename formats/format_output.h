@@ -9,7 +9,7 @@
 #include "core/byte_reader.h"
 #include "core/document.h"
 #include "core/progress.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 namespace quill {
 

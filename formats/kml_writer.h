@@ -2,7 +2,7 @@
 // Writes rows as a flat list of KML point placemarks.
 #include "core/document.h"
 #include "formats/format_output.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 namespace quill {
 

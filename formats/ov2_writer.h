@@ -9,7 +9,7 @@
 #include "core/option_table.h"
 #include "core/platform.h"
 #include "core/progress.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 namespace quill {
 

@@ -6,10 +6,10 @@
 #include <span>
 
 #include "core/document.h"
+#include "formats/output_file.h"
 #include "formats/ov2_reader.h"
 #include "formats/ov2_writer.h"
 #include "formats/row_rules.h"
-#include "formats/safe_file.h"
 
 using namespace quill;
 

@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <set>
 
-#include "core/command_table.h"
+#include "shell/command_table.h"
 #include "tests/app/gui_fixture.h"
 
 namespace quill::app::test {

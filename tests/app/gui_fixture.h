@@ -25,9 +25,9 @@
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
-#include "core/dialog_texts.h"
 #include "core/row_operations.h"
 #include "formats/ov2_reader.h"
+#include "shell/dialog_texts.h"
 
 namespace quill::app::test {
 

@@ -3,7 +3,7 @@
 
 #include "app/qt_platform.h"
 #include "app/qt_text.h"
-#include "core/dialog_texts.h"
+#include "shell/dialog_texts.h"
 #include "gui_fixture.h"
 
 namespace quill::app::test {

@@ -5,7 +5,7 @@
 #include <QProcess>
 
 #include "app/status_panel.h"
-#include "core/dialog_texts.h"
+#include "shell/dialog_texts.h"
 #include "tests/app/gui_fixture.h"
 
 namespace quill::app::test {

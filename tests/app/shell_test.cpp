@@ -9,10 +9,10 @@
 #include <QToolBar>
 
 #include "app/status_panel.h"
-#include "core/command_table.h"
 #include "core/profile.h"
 #include "core/settings.h"
 #include "core/settings_path.h"
+#include "shell/command_table.h"
 #include "tests/app/gui_fixture.h"
 
 namespace quill::app::test {

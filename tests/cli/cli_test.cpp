@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "formats/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace quill {
 namespace {

@@ -4,7 +4,7 @@
 #include "core/document.h"
 #include "core/row_operations.h"
 #include "core/undo_redo.h"
-#include "tests/core/recording_observer.h"
+#include "support/recording_observer.h"
 
 namespace quill {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "tests/core/recording_observer.h"
+#include "support/recording_observer.h"
 
 namespace quill {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/safe_file.h"
+#include "core/file_replacement.h"
 #include "core/settings_path.h"
 
 namespace quill {

@@ -10,7 +10,7 @@
 #include "core/row_operations.h"
 #include "core/sorting.h"
 #include "core/text.h"
-#include "tests/core/recording_observer.h"
+#include "support/recording_observer.h"
 
 namespace quill {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace quill {
 namespace {

@@ -177,7 +177,7 @@ class MyBasePointsDialogTest : public BasePointsTest {};
 TEST_F(MyBasePointsDialogTest, ButtonsFollowSelectionAndList) {
   Load({{u"A", u"1", u"2"}});
   Profile p = Profile::FromText(kList);
-  MyBasePointsDialog d(p, 3);  // entry number 3 is skipped: the chosen one is number 2
+  MyBasePointsDialogState d(p, 3);  // entry number 3 is skipped: the chosen one is number 2
   EXPECT_EQ(d.EntryCount(), 2);
   EXPECT_EQ(d.chosen(), 1);
   EXPECT_EQ(d.selection(), std::vector<int>{1});
@@ -229,7 +229,7 @@ TEST_F(MyBasePointsDialogTest, AddOverwritesTheSameNameAndNeedsBothCoordinates) 
   Load({{u"Casa", u"-1", u"39"}, {u"Sin Lat", u"1", u""}, {u"Nueva", u"2", u"3"}}, DocumentKind::Cameras);
   doc_.table.SetCell(0, kColPhone, u"50");
   doc_.table.SetCell(0, kColComment, u"Fijo");
-  MyBasePointsDialog d(Profile::FromText(kList), 1);
+  MyBasePointsDialogState d(Profile::FromText(kList), 1);
   doc_.table.SelectAll(true);
   d.Add(doc_);
   ASSERT_EQ(d.EntryCount(), 3);
@@ -241,7 +241,7 @@ TEST_F(MyBasePointsDialogTest, AddOverwritesTheSameNameAndNeedsBothCoordinates) 
 TEST_F(MyBasePointsDialogTest, DeleteKeepsTheChosenEntry) {
   Profile p = Profile::FromText(
       "[Base Points]\nBP List 1=A>1>1>>\nBP List 2=B>1>1>>\nBP List 3=C>1>1>>\nBP List 4=D>1>1>>\n");
-  MyBasePointsDialog d(p, 3);  // C
+  MyBasePointsDialogState d(p, 3);  // C
   d.Select({0, 3});
   d.Delete();
   EXPECT_EQ(d.chosen(), 1);  // still C
@@ -259,19 +259,19 @@ TEST_F(MyBasePointsDialogTest, ClosingWritesTheListOnlyAfterFixOrAccept) {
 
   {  // Cancel: only the size
     Profile p = Profile::FromText(text);
-    MyBasePointsDialog d(p, 3);
+    MyBasePointsDialogState d(p, 3);
     d.DeleteAll();
-    EXPECT_EQ(d.Close(MyBasePointsDialog::CloseBy::Cancel, p, settings, {600, 450}), MyBasePointsDialog::Result::Closed);
+    EXPECT_EQ(d.Close(MyBasePointsDialogState::CloseBy::Cancel, p, settings, {600, 450}), MyBasePointsDialogState::Result::Closed);
     EXPECT_EQ(ReadBasePointList(p).size(), 2u);
     EXPECT_EQ(p.Find(u"Base Points", u"Width"), u"600");
     EXPECT_EQ(p.Find(u"Base Points", u"Insert List"), u"3");
   }
   {  // Accept after a move: written from 1, the marked entry and the gap gone
     Profile p = Profile::FromText(text);
-    MyBasePointsDialog d(p, 1);
+    MyBasePointsDialogState d(p, 1);
     d.Select({0});
     d.MoveDown();
-    d.Close(MyBasePointsDialog::CloseBy::Accept, p, settings, {500, 400});
+    d.Close(MyBasePointsDialogState::CloseBy::Accept, p, settings, {500, 400});
     std::vector<int> numbers;
     std::vector<BasePointEntry> list = ReadBasePointList(p, &numbers);
     ASSERT_EQ(list.size(), 2u);
@@ -285,10 +285,10 @@ TEST_F(MyBasePointsDialogTest, ClosingWritesTheListOnlyAfterFixOrAccept) {
   {  // Fix on an unchanged list: the entry's own number, the list untouched
     Load({{u"A", u"1", u"2"}});
     Profile p = Profile::FromText(text);
-    MyBasePointsDialog d(p, 1);
+    MyBasePointsDialogState d(p, 1);
     d.Select({1});
     d.Fix(doc_);
-    EXPECT_EQ(d.Close(MyBasePointsDialog::CloseBy::Fix, p, settings, {500, 400}), MyBasePointsDialog::Result::Fixed);
+    EXPECT_EQ(d.Close(MyBasePointsDialogState::CloseBy::Fix, p, settings, {500, 400}), MyBasePointsDialogState::Result::Fixed);
     EXPECT_EQ(p.Find(u"Base Points", u"Insert List"), u"2");
     EXPECT_EQ(p.Find(u"Base Points", u"BP List 3"), u">Viejo>-3.00000>40.00000>>");
     UseRowZeroAsBasePoint(doc_);
@@ -298,7 +298,7 @@ TEST_F(MyBasePointsDialogTest, ClosingWritesTheListOnlyAfterFixOrAccept) {
     EXPECT_EQ(doc_.table.SelectedRows(), std::vector<int>{0});
 
     // Fixing again overwrites the inserted row instead of adding one.
-    MyBasePointsDialog again(p, 2);
+    MyBasePointsDialogState again(p, 2);
     again.Select({0});
     again.Fix(doc_);
     EXPECT_EQ(doc_.table.RowCount(), 2);

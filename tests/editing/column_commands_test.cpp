@@ -21,7 +21,7 @@ TEST(SerialNumberingTest, LeadingZeroPadsToTheLargestNumberUsed) {
 }
 
 TEST(CombineDialogTest, BoxesFollowTheChosenItems) {
-  CombineColumnsDialog d(false);
+  CombineColumnsDialogState d(false);
   EXPECT_TRUE(d.front_box.enabled);
   EXPECT_EQ(d.front_box.text, u"@");
   EXPECT_EQ(d.front_box.limit, 255u);
@@ -52,7 +52,7 @@ TEST(CombineDialogTest, AllowedPairsAndCompactRecordExclusions) {
   for (int f = 0; f < 5; ++f) {
     for (int e = 0; e < 5; ++e) {
       for (bool is_compact : {false, true}) {
-        CombineColumnsDialog d(is_compact);
+        CombineColumnsDialogState d(is_compact);
         d.ChooseFront(parts[f]);
         d.ChooseEnd(parts[e]);
         const char want = (is_compact ? compact : allowed)[f][e];
@@ -66,7 +66,7 @@ TEST(CombineColumnsTest, SerialInFrontOfNamesOverTheTargetRowsInOneStep) {
   Document doc;
   AddRows(doc, {{u"base"}, {u"A", u"", u"", u"91"}, {u"B"}, {u"C", u"", u"", u"93"}});
   doc.base_is_temporary = true;
-  CombineColumnsDialog d(false);
+  CombineColumnsDialogState d(false);
   d.ChooseFront(CombinePart::Serial);
   d.SetFrontText(u"08");
   ExpectOneUndoStep(doc, [&] { CombineColumnsCommand(doc, d, nullptr); });
@@ -88,7 +88,7 @@ TEST(CombineColumnsTest, SerialInFrontOfNamesOverTheTargetRowsInOneStep) {
 }
 
 TEST(DeleteColumnDataTest, BoxesByDocumentKind) {
-  DeleteColumnDataDialog plain(DocumentKind::Plain), cams(DocumentKind::Cameras),
+  DeleteColumnDataDialogState plain(DocumentKind::Plain), cams(DocumentKind::Cameras),
       book(DocumentKind::Phonebook);
   for (int box = 0; box < kColumnDataBoxCount; ++box) EXPECT_TRUE(plain.BoxEnabled(box));
   EXPECT_FALSE(cams.BoxEnabled(kBoxLineNumber));
@@ -112,7 +112,7 @@ TEST(DeleteColumnDataTest, NumberingIsCutOnlyFromNamesThatAreNotAllDigits) {
 
   Document doc;
   AddRows(doc, {{u"1 POI 12", u"1.00000", u"2.00000", u"91"}, {u"12", u"3.00000", u"", u""}});
-  DeleteColumnDataDialog d(DocumentKind::Plain);
+  DeleteColumnDataDialogState d(DocumentKind::Plain);
   d.SetChecked(kBoxLineNumber, true);
   d.SetChecked(kBoxFinalNumber, true);
   d.SetChecked(kBoxLng, true);

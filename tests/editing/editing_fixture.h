@@ -1,10 +1,8 @@
 #pragma once
-// Documents built row by row, their snapshots, and scripted platform fakes for the
-// editing tests.
+// Documents built row by row and their snapshots for the editing tests.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "core/platform.h"
 #include "core/row_operations.h"
 #include "core/undo_redo.h"
+#include "support/platform_stubs.h"
 
 namespace quill::testing {
 
@@ -77,49 +76,5 @@ void ExpectOneUndoStep(Document& doc, Command command) {
   Redo(doc);
   EXPECT_EQ(Take(doc).rows, after.rows) << "redo repeats the command";
 }
-
-class ScriptedPrompter : public Prompter {
- public:
-  Answer Show(int message_id, std::u16string_view, Buttons buttons, MessageIcon, Answer) override {
-    asked.push_back(message_id);
-    if (answers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::vector<int> asked;
-  std::deque<Answer> answers;
-};
-
-class FixedClock : public Clock {
- public:
-  std::uint32_t TickCountMs() override { return ticks; }
-  LocalTime Now() override { return now; }
-  std::uint32_t ticks = 12345;
-  LocalTime now{2026, 3, 7, 15, 5, 9};
-};
-
-class ScriptedRandom : public RandomSource {
- public:
-  void Seed(std::uint32_t s) override { seed = s; }
-  int Next() override {
-    const int v = values[next % values.size()];
-    ++next;
-    return v;
-  }
-  std::uint32_t seed = 0;
-  std::vector<int> values{0};
-  std::size_t next = 0;
-};
-
-class RecordingSink : public StatusSink {
- public:
-  void ShowStatusText(std::u16string_view text) override { texts.emplace_back(text); }
-  void ShowProgressBar(int) override {}
-  void ShowBusyBar() override {}
-  void RefreshNow() override {}
-  bool PumpMessages(bool) override { return false; }
-  std::vector<std::u16string> texts;
-};
 
 }  // namespace quill::testing

@@ -1,7 +1,7 @@
 #include "editing/row_commands.h"
 
 #include "core/distances.h"
-#include "editing/cell_editor.h"
+#include "editing/cell_edit_session.h"
 #include "editing/selection_commands.h"
 #include "editing_fixture.h"
 
@@ -18,9 +18,9 @@ class RowCommandsTest : public ::testing::Test {
                   {u"E", u"7.00000", u"8.00000", u"", u""}});
   }
   Document doc;
-  ScriptedPrompter prompter;
+  QueuedPrompter prompter;
   FixedClock clock;
-  CellEditor editor{doc, prompter, clock};
+  CellEditSession editor{doc, prompter, clock};
 };
 
 TEST_F(RowCommandsTest, AddedRowCommittedByNameIsOneStepThatUndoRemoves) {

@@ -1,6 +1,6 @@
 #include "editing/sort_commands.h"
 
-#include "editing/command_availability.h"
+#include "editing/row_order_rules.h"
 #include "editing_fixture.h"
 
 namespace quill::testing {
@@ -79,9 +79,9 @@ TEST(SortCommandsTest, HeaderClicksAreIgnoredWithoutTwoRealRowsOrOnDistanceWitho
   AddRows(doc, {{u"base"}, {u"b"}});
   doc.base_is_temporary = true;
   EXPECT_FALSE(HeaderClickSort(doc, kColName, nullptr));
-  EXPECT_FALSE(IsCommandAvailable(doc, cmd::kSortAscending));
+  EXPECT_FALSE(CanSortRows(doc));
   doc.base_is_temporary = false;
-  EXPECT_TRUE(IsCommandAvailable(doc, cmd::kSortAscending));
+  EXPECT_TRUE(CanSortRows(doc));
   EXPECT_FALSE(HeaderClickSort(doc, kColDistance, nullptr));
   EXPECT_FALSE(HeaderClickSort(doc, -1, nullptr));
   EXPECT_FALSE(doc.journal.CanUndo());

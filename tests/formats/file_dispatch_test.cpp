@@ -7,7 +7,7 @@
 
 #include "core/row_operations.h"
 #include "core/undo_redo.h"
-#include "formats/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace quill {
 namespace {

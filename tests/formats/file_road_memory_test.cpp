@@ -8,8 +8,8 @@
 
 #include "core/undo_redo.h"
 #include "formats/file_dispatch.h"
-#include "formats/scripted_platform.h"
-#include "tests/core/recording_observer.h"
+#include "support/scripted_platform.h"
+#include "support/recording_observer.h"
 
 namespace quill {
 namespace {

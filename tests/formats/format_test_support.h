@@ -13,7 +13,7 @@
 #include "core/row_operations.h"
 #include "core/text.h"
 #include "formats/format_output.h"
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 namespace quill::test {
 

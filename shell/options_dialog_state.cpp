@@ -1,10 +1,10 @@
-#include "core/options_dialog.h"
+#include "shell/options_dialog_state.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "core/command_table.h"
 #include "core/string_ids.h"
+#include "shell/command_table.h"
 
 namespace quill {
 namespace {

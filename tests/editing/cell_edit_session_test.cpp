@@ -1,4 +1,4 @@
-#include "editing/cell_editor.h"
+#include "editing/cell_edit_session.h"
 
 #include "core/string_ids.h"
 #include "editing_fixture.h"
@@ -20,9 +20,9 @@ class CellEditorTest : public ::testing::Test {
     return editor.Commit();
   }
   Document doc;
-  ScriptedPrompter prompter;
+  QueuedPrompter prompter;
   FixedClock clock;
-  CellEditor editor{doc, prompter, clock};
+  CellEditSession editor{doc, prompter, clock};
 };
 
 TEST_F(CellEditorTest, RefusedTextsShowTheirMessageAndKeepTheEditorOpen) {

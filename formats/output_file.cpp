@@ -1,4 +1,4 @@
-#include "formats/safe_file.h"
+#include "formats/output_file.h"
 
 #include "core/string_ids.h"
 

@@ -1,6 +1,7 @@
-#include "core/command_states.h"
+#include "shell/command_states.h"
 
-#include "core/command_table.h"
+#include "editing/row_order_rules.h"
+#include "shell/command_table.h"
 
 namespace quill {
 
@@ -43,13 +44,13 @@ CommandState ComputeCommandState(int command, const CommandContext& c) {
     case cmd::kAddFavourite: on = c.desktop_service_installed && s == 1 && c.first_selected_has_coordinates; break;
     case cmd::kAddItns: on = s > 0 && c.kind == K::Plain && c.route_editor_running; break;
     case cmd::kSelectAll: case cmd::kInvertSelection: on = n > 0; break;
-    case cmd::kMoveUp: on = s == 1 && (f > 1 || (f == 1 && !b)); break;
-    case cmd::kMoveDown: on = s == 1 && !f_is_base_row && f < n - 1; break;
+    case cmd::kMoveUp: on = CanMoveRowUp(s, f, b); break;
+    case cmd::kMoveDown: on = CanMoveRowDown(s, f, n, b); break;
     case cmd::kChooseBase:
       on = c.show_distance && s == 1 && !f_is_base_row && c.first_selected_has_coordinates;
       break;
     case cmd::kMyBasePoints: on = c.show_distance; break;
-    case cmd::kSortAscending: case cmd::kSortDescending: on = n > 2 || (n == 2 && !b); break;
+    case cmd::kSortAscending: case cmd::kSortDescending: on = CanSortRows(n, b); break;
     case cmd::kGoogleMaps: on = not_phonebook && c.page_file_exists; break;
     case cmd::kGoogleEarth: on = not_phonebook && c.earth_available; break;
     case cmd::kLargeToolbar: on = c.toolbar_shown; st.checked = c.large_toolbar; break;
@@ -70,12 +71,9 @@ CommandState ComputeCommandState(int command, const CommandContext& c) {
       break;
     case cmd::kAdjacentDistances: on = c.show_distance; st.checked = c.adjacent_distances; break;
     case cmd::kBaseDistances: on = c.show_distance; st.checked = !c.adjacent_distances; break;
-    case cmd::kHeaderSortAscending: case cmd::kHeaderSortDescending: {
-      int real = b ? n - 1 : n;
-      on = real >= 2 && c.clicked_column >= 0 && c.clicked_column <= 5 &&
-           (c.clicked_column != 5 || c.base_point_exists);
+    case cmd::kHeaderSortAscending: case cmd::kHeaderSortDescending:
+      on = CanSortRowsBy(n, b, c.clicked_column, c.base_point_exists);
       break;
-    }
     default:
       if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast) on = c.recent_exists[command - cmd::kRecentFirst];
       break;

@@ -53,9 +53,9 @@ enum class EditResult {
   Moved,    // committed and open on the next cell (Tab)
 };
 
-class CellEditor {
+class CellEditSession {
  public:
-  CellEditor(Document& doc, Prompter& prompter, Clock& clock, Progress* progress = nullptr);
+  CellEditSession(Document& doc, Prompter& prompter, Clock& clock, Progress* progress = nullptr);
 
   // Opens on CurrentColumn of `row` (Distancia means Nombre). False for no such row.
   bool BeginEdit(int row);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/safe_file.h"
+#include "core/file_replacement.h"
 
 namespace quill {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/command_states.h"
-#include "core/command_table.h"
-#include "core/status_bar_text.h"
 #include "core/string_table.h"
+#include "shell/command_states.h"
+#include "shell/command_table.h"
+#include "shell/status_bar_text.h"
 
 namespace quill {
 namespace {

@@ -1,4 +1,4 @@
-#include "editing/cell_editor.h"
+#include "editing/cell_edit_session.h"
 
 #include <algorithm>
 #include <array>
@@ -140,10 +140,10 @@ bool CellOpensOnDoubleClick(const Document& doc, int column) {
   return !(doc.compact_records && column == kColComment);
 }
 
-CellEditor::CellEditor(Document& doc, Prompter& prompter, Clock& clock, Progress* progress)
+CellEditSession::CellEditSession(Document& doc, Prompter& prompter, Clock& clock, Progress* progress)
     : doc_(doc), prompter_(prompter), clock_(clock), progress_(progress) {}
 
-bool CellEditor::BeginEdit(int row) {
+bool CellEditSession::BeginEdit(int row) {
   PoiTable& t = doc_.table;
   if (row < 0 || row >= t.RowCount()) return false;
   doc_.journal.SetState(JournalState::NewStep);
@@ -173,22 +173,22 @@ bool CellEditor::BeginEdit(int row) {
   return true;
 }
 
-bool CellEditor::EditSelected() { return BeginEdit(doc_.table.FirstSelected()); }
+bool CellEditSession::EditSelected() { return BeginEdit(doc_.table.FirstSelected()); }
 
-void CellEditor::SetText(std::u16string_view text) {
+void CellEditSession::SetText(std::u16string_view text) {
   if (!open_ || layout_.kind != EditorKind::TextBox) return;
   text_.assign(text.substr(0, layout_.limit));
   commit_succeeded_ = true;
 }
 
-void CellEditor::SelectItem(int index) {
+void CellEditSession::SelectItem(int index) {
   if (!open_ || layout_.kind != EditorKind::DropDown) return;
   if (index < 0 || index >= static_cast<int>(layout_.items.size())) return;
   selected_item_ = index;
   commit_succeeded_ = true;
 }
 
-bool CellEditor::Refuse(int message_id) {
+bool CellEditSession::Refuse(int message_id) {
   showing_message_ = true;
   prompter_.Ask(message_id, u"", Buttons::Ok, MessageIcon::Information);
   showing_message_ = false;
@@ -197,7 +197,7 @@ bool CellEditor::Refuse(int message_id) {
   return false;
 }
 
-CellEditor::Check CellEditor::Validate(std::u16string& text) {
+CellEditSession::Check CellEditSession::Validate(std::u16string& text) {
   if (layout_.kind == EditorKind::DropDown) return Check::Accepted;
   switch (column_) {
     case kColLng:
@@ -253,7 +253,7 @@ CellEditor::Check CellEditor::Validate(std::u16string& text) {
   }
 }
 
-void CellEditor::Store(const std::u16string& text) {
+void CellEditSession::Store(const std::u16string& text) {
   const std::u16string old = GetPoiCell(doc_, row_, column_);
   if (text == old) return;
   if (column_ != kColName || !old.empty()) {
@@ -282,7 +282,7 @@ void CellEditor::Store(const std::u16string& text) {
   doc_.title_refresh = true;
 }
 
-void CellEditor::Close() {
+void CellEditSession::Close() {
   open_ = false;
   select_all_ = false;
   FitChangedColumn(doc_, column_);
@@ -300,7 +300,7 @@ void CellEditor::Close() {
   doc_.status_reset = true;
 }
 
-EditResult CellEditor::Commit() {
+EditResult CellEditSession::Commit() {
   last_commit_duplicate_ = false;
   if (!open_ || showing_message_) return EditResult::Refused;
   std::u16string text;
@@ -318,7 +318,7 @@ EditResult CellEditor::Commit() {
   return EditResult::Closed;
 }
 
-EditResult CellEditor::CommitAndMove(bool backward) {
+EditResult CellEditSession::CommitAndMove(bool backward) {
   const EditResult result = Commit();
   // After the duplicate-name question the person wanted to look again: no move.
   if (result != EditResult::Closed || last_commit_duplicate_) return result;
@@ -326,7 +326,7 @@ EditResult CellEditor::CommitAndMove(bool backward) {
   return BeginEdit(row_) ? EditResult::Moved : EditResult::Closed;
 }
 
-void CellEditor::Abandon() {
+void CellEditSession::Abandon() {
   if (!open_) return;
   PoiTable& t = doc_.table;
   if (row_ < t.RowCount() && t.CellEmpty(row_, kColName)) {

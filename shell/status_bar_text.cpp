@@ -1,4 +1,4 @@
-#include "core/status_bar_text.h"
+#include "shell/status_bar_text.h"
 
 #include "core/string_table.h"
 

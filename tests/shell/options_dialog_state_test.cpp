@@ -1,9 +1,9 @@
-#include "core/options_dialog.h"
+#include "shell/options_dialog_state.h"
 
 #include <gtest/gtest.h>
 
-#include "core/command_table.h"
 #include "core/string_table.h"
+#include "shell/command_table.h"
 
 namespace quill {
 namespace {

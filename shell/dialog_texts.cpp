@@ -1,4 +1,4 @@
-#include "core/dialog_texts.h"
+#include "shell/dialog_texts.h"
 
 #include <algorithm>
 #include <iterator>

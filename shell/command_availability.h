@@ -1,9 +1,9 @@
 #pragma once
 // Whether a table command can run now, asked of the document itself. The answer is
 // the command table's enabling rule over the document's part of the program state.
-#include "core/command_states.h"
-#include "core/command_table.h"
 #include "core/document.h"
+#include "shell/command_states.h"
+#include "shell/command_table.h"
 
 namespace quill {
 
@@ -14,8 +14,5 @@ CommandContext DocumentCommandContext(const Document& doc, int clicked_column = 
 // Whether `command` is available for this document; `clicked_column` matters to the
 // header popup's commands (1207, 1208, 1213, 1214).
 bool IsCommandAvailable(const Document& doc, int command, int clicked_column = -1);
-
-// Whether the table can be sorted by `column` (header clicks, 1213, 1214).
-bool CanSortByColumn(const Document& doc, int column);
 
 }  // namespace quill

@@ -1,4 +1,4 @@
-#include "editing/command_availability.h"
+#include "shell/command_availability.h"
 
 namespace quill {
 
@@ -29,10 +29,6 @@ CommandContext DocumentCommandContext(const Document& doc, int clicked_column) {
 
 bool IsCommandAvailable(const Document& doc, int command, int clicked_column) {
   return ComputeCommandState(command, DocumentCommandContext(doc, clicked_column)).enabled;
-}
-
-bool CanSortByColumn(const Document& doc, int column) {
-  return IsCommandAvailable(doc, cmd::kHeaderSortAscending, column);
 }
 
 }  // namespace quill

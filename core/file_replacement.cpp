@@ -1,4 +1,4 @@
-#include "core/safe_file.h"
+#include "core/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

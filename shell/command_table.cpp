@@ -1,4 +1,4 @@
-#include "core/command_table.h"
+#include "shell/command_table.h"
 
 #include <algorithm>
 #include <set>
