@@ -52,6 +52,8 @@ LoopbackServer::LoopbackServer() {
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) std::abort();  // no test can run without it
   thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // stop() before the accept loop runs would be lost and the destructor would wait forever.
+  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackServer::~LoopbackServer() {
