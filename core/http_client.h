@@ -15,9 +15,9 @@ class StatusSink;
 enum class HttpError {
   kNone,
   kCancelled,         // the pump asked to stop
-  kCouldNotConnect,   // no connection (refused, unreachable, name not found, connect time-out)
-  kTimedOut,          // a connection was made but the whole exchange took too long
-  kStalled,           // the server went silent for the stall time
+  kCouldNotConnect,   // refused, unreachable or name not found
+  kTimedOut,          // no connection within the connect time-out
+  kStalled,           // the request went out, then the server went silent for the stall time
   kTooLarge,          // the answer body passed the caller's cap
   kOther,
 };

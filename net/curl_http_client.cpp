@@ -62,7 +62,7 @@ curl_slist* HeaderList(const std::vector<HttpHeader>& headers) {
   return list;
 }
 
-HttpError ErrorKind(CURLcode code, bool too_large, bool connected) {
+HttpError ErrorKind(CURLcode code, bool too_large, bool request_sent) {
   switch (code) {
     case CURLE_OK:
       return HttpError::kNone;
@@ -71,8 +71,8 @@ HttpError ErrorKind(CURLcode code, bool too_large, bool connected) {
     case CURLE_COULDNT_RESOLVE_PROXY:
       return HttpError::kCouldNotConnect;
     case CURLE_OPERATION_TIMEDOUT:
-      // No overall limit is set: once connected, only the stall check times out.
-      return connected ? HttpError::kStalled : HttpError::kTimedOut;
+      // No overall limit is set: once the request is out, only the stall check times out.
+      return request_sent ? HttpError::kStalled : HttpError::kTimedOut;
     case CURLE_FILESIZE_EXCEEDED:
       return HttpError::kTooLarge;
     case CURLE_WRITE_ERROR:
@@ -162,14 +162,15 @@ HttpResult CurlHttpClient::Perform(const Request& request) {
 
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-  curl_off_t connect_time = 0;
-  curl_easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connect_time);
+  // Not the connect time: it is zero on a reused connection.
+  long request_bytes = 0;
+  curl_easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &request_bytes);
   result.status = static_cast<int>(status);
   if (!finished) {
     result.error = HttpError::kCancelled;
     result.error_text = "cancelled";
   } else {
-    result.error = ErrorKind(static_cast<CURLcode>(code), sink.too_large, connect_time > 0);
+    result.error = ErrorKind(static_cast<CURLcode>(code), sink.too_large, request_bytes > 0);
     if (result.error == HttpError::kTooLarge) {
       result.error_text = "answer longer than " + std::to_string(request.cap) + " bytes";
     } else if (result.error != HttpError::kNone) {

@@ -89,13 +89,18 @@ TEST(CurlHttpClientFailureTest, ClosedPortIsCouldNotConnect) {
 
 TEST(CurlHttpClientFailureTest, ServerThatGoesSilentAfterTheHeadersIsAbandoned) {
   LoopbackServer server;
-  server.HandleAll([&server](const httplib::Request&, httplib::Response& response) {
+  server.Handle("GET", "/quick", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("quick", "text/plain");
+  });
+  server.Handle("GET", "/silent", [&server](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("text/plain", [&server](std::size_t, httplib::DataSink&) {
       server.Pause(std::chrono::seconds(10));
       return false;
     });
   });
   CurlHttpClient client({}, {milliseconds(2000), std::chrono::seconds(1)});
+  // The silent answer comes on the connection the first request opened.
+  ASSERT_TRUE(client.Get(server.Url("/quick"), 100).ok());
   auto start = steady_clock::now();
   HttpResult result = client.Get(server.Url("/silent"), 100);
   auto elapsed = steady_clock::now() - start;
