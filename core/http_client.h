@@ -42,12 +42,17 @@ struct HttpTimeouts {
   std::chrono::seconds stall{20};
 };
 
+// Answers to DELETE and POST are short status texts; the cap only keeps a broken server
+// from filling memory.
+inline constexpr std::size_t kHttpStatusAnswerCap = 1 << 20;
+
 // Called between blocks and while waiting; returns true to stop the transfer.
 using HttpPump = std::function<bool()>;
 
 // The status bar's pump with its Esc test; a null sink never stops.
 HttpPump PumpWithEsc(StatusSink* sink);
 
+// Redirects are followed, within http and https only.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
@@ -55,6 +60,7 @@ class HttpClient {
   virtual void SetTimeouts(const HttpTimeouts& timeouts) = 0;
   // An answer body longer than `max_body_bytes` is refused with kTooLarge.
   virtual HttpResult Get(std::string_view url, std::size_t max_body_bytes) = 0;
+  // Answers longer than kHttpStatusAnswerCap are refused with kTooLarge.
   virtual HttpResult Delete(std::string_view url) = 0;
   virtual HttpResult Post(std::string_view url, const std::vector<HttpHeader>& headers,
                           std::string_view body) = 0;

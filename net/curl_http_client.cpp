@@ -12,9 +12,6 @@
 namespace quill {
 namespace {
 
-// Answers to DELETE and POST are short status texts; this only keeps a broken server
-// from filling memory.
-constexpr std::size_t kStatusAnswerCap = 1 << 20;
 constexpr int kPollWaitMs = 50;
 constexpr long kMaxRedirects = 5;
 
@@ -85,9 +82,9 @@ HttpError ErrorKind(CURLcode code, bool too_large, bool request_sent) {
 }  // namespace
 
 struct CurlHttpClient::Request {
-  const char* method;  // null for GET
+  const char* custom_method;  // null for GET and POST
   std::string_view url;
-  const std::vector<HttpHeader>* headers;  // null for no body
+  const std::vector<HttpHeader>* headers;  // POST when set
   std::string_view body;
   std::size_t cap;
 };
@@ -109,12 +106,13 @@ HttpResult CurlHttpClient::Get(std::string_view url, std::size_t max_body_bytes)
 }
 
 HttpResult CurlHttpClient::Delete(std::string_view url) {
-  return Perform({"DELETE", url, nullptr, {}, kStatusAnswerCap});
+  return Perform({"DELETE", url, nullptr, {}, kHttpStatusAnswerCap});
 }
 
 HttpResult CurlHttpClient::Post(std::string_view url, const std::vector<HttpHeader>& headers,
                                 std::string_view body) {
-  return Perform({"POST", url, &headers, body, kStatusAnswerCap});
+  // Not a custom method: that would keep POST across a redirect that asks for GET.
+  return Perform({nullptr, url, &headers, body, kHttpStatusAnswerCap});
 }
 
 void CurlHttpClient::SetCommonOptions(const Request& request, char* error_text) {
@@ -135,10 +133,11 @@ void CurlHttpClient::SetCommonOptions(const Request& request, char* error_text) 
   }
   auto max_length = std::min<std::size_t>(request.cap, std::numeric_limits<curl_off_t>::max());
   if (max_length > 0) curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_length));
-  if (request.method != nullptr) curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method);
+  if (request.custom_method != nullptr) curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.custom_method);
 }
 
 HttpResult CurlHttpClient::Perform(const Request& request) {
+  if (easy_ == nullptr || multi_ == nullptr) return {0, {}, HttpError::kOther, "HTTP not available"};
   // Reset keeps the open connections, so a command's requests share them.
   curl_easy_reset(easy_);
   char error_text[CURL_ERROR_SIZE] = "";
