@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
+#include "core/string_ids.h"
 #include "shell/command_table.h"
 #include "shell/dialog_texts.h"
 
@@ -45,13 +46,13 @@ void ShowAbout(QWidget* owner) {
   icon->setAlignment(Qt::AlignTop);
   row->addWidget(icon);
   auto* column = new QVBoxLayout;
-  auto* name = new QLabel(QStringLiteral("<b style=\"font-size:14pt\">%1</b>").arg(Text(14290).toHtmlEscaped()), &dialog);
+  auto* name = new QLabel(QStringLiteral("<b style=\"font-size:14pt\">%1</b>").arg(Text(msg::kProductName).toHtmlEscaped()), &dialog);
   column->addWidget(name);
   column->addWidget(new QLabel(QStringLiteral(QUILL_VERSION), &dialog));
   column->addSpacing(8);
   column->addWidget(new QLabel(Q(LoadDialogText(dlg::kAboutWrittenBy)), &dialog));
   column->addWidget(new QLabel(Q(LoadDialogText(dlg::kAboutTranslatedBy)), &dialog));
-  column->addWidget(new QLabel(Text(14208), &dialog));
+  column->addWidget(new QLabel(Text(msg::kUrlHomePage), &dialog));
   row->addLayout(column);
   for (QLabel* l : dialog.findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
   dialog.exec();

@@ -10,6 +10,7 @@
 #include "app/qt_text.h"
 #include "core/profile.h"
 #include "core/settings_path.h"
+#include "core/string_ids.h"
 #include "editing/base_points.h"
 #include "shell/dialog_texts.h"
 
@@ -38,7 +39,7 @@ bool RunMyBasePointsDialog(QWidget* owner, Document& doc, Settings& settings, co
 
   const auto columns = state.Columns(doc.display);
   QStringList titles;
-  for (int c : columns) titles << Text(14100 + c);
+  for (int c : columns) titles << Text(msg::kColumnName + c);
   list->setHeaderLabels(titles);
 
   struct Button {

@@ -6,11 +6,12 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/translations.h"
+#include "core/string_ids.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   quill::app::InstallQtTranslations(app);
-  QApplication::setApplicationName(quill::app::Text(14290));
+  QApplication::setApplicationName(quill::app::Text(quill::msg::kProductName));
   QApplication::setOrganizationName(QStringLiteral("quillmap"));
   quill::app::MainWindow window;
   if (window.FadeWindows()) quill::app::FadeIn(&window, 255);

@@ -78,7 +78,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterTableCommands();
   RegisterShellCommands();
 
-  for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(14100 + c));
+  for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);
   view_->setColumnWidth(kColName, 240);
   view_->setColumnWidth(kColComment, 240);
@@ -177,7 +177,7 @@ QString MainWindow::TempFolder() const { return temp_dir_ && temp_dir_->isValid(
 QString MainWindow::WindowTitleText() const {
   QString name = file_state_.path.empty() ? Q(file_state_.title) : Q(FileNameToTomTomName(file_state_.title));
   if (doc_.modified) name += QLatin1Char('*');
-  return name + QStringLiteral(" - ") + Text(14290);
+  return name + QStringLiteral(" - ") + Text(msg::kProductName);
 }
 
 void MainWindow::Tick() {
@@ -199,7 +199,7 @@ void MainWindow::Tick() {
   if (!status_->isVisible()) return;
   if (doc_.status_reset && !editor_->IsOpen()) {
     doc_.status_reset = false;
-    const std::u16string ready = ShapeStatusText(LoadText(13100));
+    const std::u16string ready = ShapeStatusText(LoadText(msg::kReady));
     if (CleanedText(U(status_->MessageText())) != CleanedText(ready)) status_->ShowStatusText(ready);
   }
   const int current = editor_->IsOpen() ? editor_->Row() : doc_.table.FirstSelected();

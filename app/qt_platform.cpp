@@ -58,7 +58,7 @@ Answer QtPrompter::AskDuplicateName(std::u16string_view name) {
 
 Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon icon, Answer preselected) {
   QMessageBox box(owner_);
-  box.setWindowTitle(Text(14290));
+  box.setWindowTitle(Text(msg::kProductName));
   box.setText(text);
   switch (icon) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

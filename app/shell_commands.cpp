@@ -124,7 +124,7 @@ void MainWindow::ChooseToolbarColour() {
   const std::uint32_t old = settings_.toolbar_bkgnd;
   // "&Aplicar" shows the colour on the toolbar at once.
   if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
-    QPushButton* apply = box->addButton(Text(14472), QDialogButtonBox::ApplyRole);
+    QPushButton* apply = box->addButton(Text(msg::kApplyButton), QDialogButtonBox::ApplyRole);
     connect(apply, &QPushButton::clicked, this, [&] {
       settings_.toolbar_bkgnd = to_rgb(dialog.currentColor());
       BuildToolbar();
@@ -140,7 +140,7 @@ void MainWindow::ChooseToolbarColour() {
 }
 
 void MainWindow::ApplyTableFont(const QFont& font) {
-  status_->ShowStatusText(ShapeStatusText(LoadText(13135)));
+  status_->ShowStatusText(ShapeStatusText(LoadText(msg::kChangingFont)));
   view_->setFont(font);
   view_->header()->setFont(font);
   editor_->line_edit()->setFont(font);
@@ -158,7 +158,7 @@ void MainWindow::ChooseTableFont() {
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   const QFont old = view_->font();
   if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
-    QPushButton* apply = box->addButton(Text(14472), QDialogButtonBox::ApplyRole);
+    QPushButton* apply = box->addButton(Text(msg::kApplyButton), QDialogButtonBox::ApplyRole);
     connect(apply, &QPushButton::clicked, this, [&] { ApplyTableFont(dialog.currentFont()); });
   }
   if (dialog.exec() == QDialog::Accepted) {
@@ -185,10 +185,10 @@ void MainWindow::ToggleBackgroundImage() {
     ApplyBackground();
     return;
   }
-  QFileDialog dialog(this, Text(14289));
+  QFileDialog dialog(this, Text(msg::kBackgroundDialogTitle));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(Text(14288) + QStringLiteral(" (*.bmp *.png *.jpg *.jpeg *.gif)"));
+  dialog.setNameFilter(Text(msg::kImageFilter) + QStringLiteral(" (*.bmp *.png *.jpg *.jpeg *.gif)"));
   if (!settings_.font.background.empty()) dialog.setDirectory(QFileInfo(Q(settings_.font.background)).absolutePath());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().first();
@@ -199,9 +199,9 @@ void MainWindow::ToggleBackgroundImage() {
 }
 
 void MainWindow::OpenHelpAddress(int command) {
-  const QUrl url(Text(14206 + command - cmd::kHelpMaker));
+  const QUrl url(Text(msg::kUrlMaker + command - cmd::kHelpMaker));
   const bool started = !OfflineMode() && QDesktopServices::openUrl(url);
-  if (!started && command == cmd::kHelpMail) prompter_.Ask(14252, u"", Buttons::Ok, MessageIcon::Warning);
+  if (!started && command == cmd::kHelpMail) prompter_.Ask(msg::kMailFailed, u"", Buttons::Ok, MessageIcon::Warning);
 }
 
 }  // namespace quill::app

@@ -10,6 +10,7 @@
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
 #include "app/selection_sync.h"
+#include "core/string_ids.h"
 #include "shell/command_table.h"
 #include "core/distances.h"
 #include "core/undo_redo.h"
@@ -150,9 +151,9 @@ void MainWindow::ApplyColumnLayout() {
 
 void MainWindow::UpdateColumnTitles() {
   switch (doc_.kind) {
-    case DocumentKind::Plain: model_->SetColumnTitle(kColPhone, Text(14103)); model_->SetColumnTitle(kColComment, Text(14104)); break;
-    case DocumentKind::Cameras: model_->SetColumnTitle(kColPhone, Text(14316)); model_->SetColumnTitle(kColComment, Text(14317)); break;
-    case DocumentKind::Phonebook: model_->SetColumnTitle(kColPhone, Text(14103)); model_->SetColumnTitle(kColComment, Text(14471)); break;
+    case DocumentKind::Plain: model_->SetColumnTitle(kColPhone, Text(msg::kColumnPhone)); model_->SetColumnTitle(kColComment, Text(msg::kColumnComment)); break;
+    case DocumentKind::Cameras: model_->SetColumnTitle(kColPhone, Text(msg::kColumnSpeed)); model_->SetColumnTitle(kColComment, Text(msg::kColumnCamera)); break;
+    case DocumentKind::Phonebook: model_->SetColumnTitle(kColPhone, Text(msg::kColumnPhone)); model_->SetColumnTitle(kColComment, Text(msg::kColumnIcon)); break;
   }
 }
 

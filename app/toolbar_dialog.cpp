@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/qt_text.h"
+#include "core/string_ids.h"
 #include "shell/command_table.h"
 #include "shell/dialog_texts.h"
 
@@ -61,7 +62,7 @@ ToolbarDialog::ToolbarDialog(QWidget* owner, std::vector<int> layout, int spacin
   }
   buttons->addStretch(1);
   auto* spacing_row = new QHBoxLayout;
-  auto* spacing_label = new QLabel(Text(14558), this);
+  auto* spacing_label = new QLabel(Text(msg::kToolbarSpacingLabel), this);
   spacing_ = new QSpinBox(this);
   spacing_->setObjectName(QStringLiteral("spacing"));
   spacing_->setRange(0, 9);

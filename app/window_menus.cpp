@@ -200,7 +200,7 @@ void MainWindow::RebuildRecentMenu() {
     auto* action = new QAction(label, this);
     // The hint shows the path shortened in its middle to fit the status bar.
     const QFontMetrics status_fm(status_->font());
-    const QString hint = Q(ShapeStatusText(LoadText(13116))) + QLatin1Char(' ');
+    const QString hint = Q(ShapeStatusText(LoadText(msg::kOpeningLastFile))) + QLatin1Char(' ');
     action->setStatusTip(hint + status_fm.elidedText(Q(FriendlyPath(entries[n - 1], folders)), Qt::ElideMiddle,
                                                      std::max(80, status_->width() - 8 - status_fm.horizontalAdvance(hint))));
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });

@@ -86,7 +86,7 @@ int ReadFavourites(LoadContext& ctx, ByteSpan b, bool include_home_and_recent, i
     std::u16string_view label;
     if (include_home_and_recent) {
       const std::uint8_t kind = b[p + 2];
-      label = LoadText(kind == 3 ? 14434 : kind == 4 ? 14435 : 14436);
+      label = LoadText(kind == 3 ? msg::kFavouriteLabel : kind == 4 ? msg::kHomeLabel : msg::kRecentDestinationLabel);
     }
     ByteReader position(b, p + 8);
     const std::int32_t lng = position.Le32s();

@@ -56,7 +56,7 @@ std::u16string FilterLabel(const FileFilter& filter) {
   return label;
 }
 
-int FileDialogTitleId(LoadMode mode) { return 14210 + static_cast<int>(mode); }
+int FileDialogTitleId(LoadMode mode) { return msg::kFileDialogOpen + static_cast<int>(mode); }
 
 int PreselectedEntry(LoadMode mode, int index) {
   if (index < kTypeOv2 || index > kLastFileType) return 1;

@@ -1,5 +1,6 @@
 #include "formats/format_registry.h"
 
+#include "core/string_ids.h"
 #include "formats/favourites_reader.h"
 #include "formats/file_codecs.h"
 #include "formats/gpi_reader.h"
@@ -54,19 +55,19 @@ int WriteTabFile(Document& doc, OutputFile& out, FileType type, const FileWriteR
 }
 
 constexpr FormatRow kRows[] = {
-    {FileFormat::Ov2, u"ov2", true, u"*.ov2", 14227, {14227}, {}, false, 0, ReadOv2File, WriteOv2File},
-    {FileFormat::Phonebook, u"txt", false, u"*.txt", 14228, {14228}, {}, false, '\n', ReadPhonebookFile,
+    {FileFormat::Ov2, u"ov2", true, u"*.ov2", msg::kFilterOv2, {msg::kFilterOv2}, {}, false, 0, ReadOv2File, WriteOv2File},
+    {FileFormat::Phonebook, u"txt", false, u"*.txt", msg::kFilterPhonebook, {msg::kFilterPhonebook}, {}, false, '\n', ReadPhonebookFile,
      WritePhonebookFile},
-    {FileFormat::Kml, u"kml", true, u"*.kml", 14229, {14229}, {14543}, false, 0, ReadKmlFile, WriteKmlFile},
-    {FileFormat::Gpx, u"gpx", true, u"*.gpx", 14230, {14230}, {14544}, false, 0, ReadGpxFile, WriteGpxFile},
-    {FileFormat::Gpi, u"gpi", true, u"*.gpi", 14231, {}, {}, false, 0, ReadGpiFile, nullptr},
-    {FileFormat::Csv, u"csv", true, u"*.csv", 14232, {14233, 14234, 14235}, {14545, 14546, 14547}, true, '\n',
+    {FileFormat::Kml, u"kml", true, u"*.kml", msg::kFilterKml, {msg::kFilterKml}, {msg::kConvertFormatKml}, false, 0, ReadKmlFile, WriteKmlFile},
+    {FileFormat::Gpx, u"gpx", true, u"*.gpx", msg::kFilterGpx, {msg::kFilterGpx}, {msg::kConvertFormatGpx}, false, 0, ReadGpxFile, WriteGpxFile},
+    {FileFormat::Gpi, u"gpi", true, u"*.gpi", msg::kFilterGpi, {}, {}, false, 0, ReadGpiFile, nullptr},
+    {FileFormat::Csv, u"csv", true, u"*.csv", msg::kFilterCsv, {msg::kFilterCsvAnsi, msg::kFilterCsvUnicode, msg::kFilterCsvUtf8}, {msg::kConvertFormatCsvAnsi, msg::kConvertFormatCsvUnicode, msg::kConvertFormatCsvUtf8}, true, '\n',
      ReadCommaFile, WriteCommaFile},
-    {FileFormat::Asc, u"asc", true, u"*.asc", 14236, {14237, 14238, 14239}, {14548, 14549, 14550}, true, '\n',
+    {FileFormat::Asc, u"asc", true, u"*.asc", msg::kFilterAsc, {msg::kFilterAscAnsi, msg::kFilterAscUnicode, msg::kFilterAscUtf8}, {msg::kConvertFormatAscAnsi, msg::kConvertFormatAscUnicode, msg::kConvertFormatAscUtf8}, true, '\n',
      ReadCommaFile, WriteCommaFile},
-    {FileFormat::Poi, u"poi", true, u"*.poi", 14240, {14241, 14242, 14243}, {14551, 14552, 14553}, true, '\n',
+    {FileFormat::Poi, u"poi", true, u"*.poi", msg::kFilterOpelPoi, {msg::kFilterOpelPoiAnsi, msg::kFilterOpelPoiUnicode, msg::kFilterOpelPoiUtf8}, {msg::kConvertFormatPoiAnsi, msg::kConvertFormatPoiUnicode, msg::kConvertFormatPoiUtf8}, true, '\n',
      ReadCommaFile, WriteCommaFile},
-    {FileFormat::TabText, u"txt", false, u"*.txt", 14244, {14245, 14246, 14247}, {14554, 14555, 14556}, true, '\r',
+    {FileFormat::TabText, u"txt", false, u"*.txt", msg::kFilterTxt, {msg::kFilterTxtAnsi, msg::kFilterTxtUnicode, msg::kFilterTxtUtf8}, {msg::kConvertFormatTxtAnsi, msg::kConvertFormatTxtUnicode, msg::kConvertFormatTxtUtf8}, true, '\r',
      ReadTabFile, WriteTabFile},
     {FileFormat::Favourites, u"cfg", false, u"", 0, {}, {}, false, 0, ReadFavouritesFile, nullptr},
 };

@@ -6,6 +6,7 @@
 #include "core/byte_reader.h"
 #include "core/coordinates.h"
 #include "core/row_operations.h"
+#include "core/string_ids.h"
 #include "core/text.h"
 
 namespace quill {
@@ -108,13 +109,13 @@ void ReadTextBlock(Document& doc, int row, std::string_view block, int code_page
 int ReadGpi(LoadContext& ctx, ByteSpan b) {
   Document& doc = ctx.doc;
   const std::size_t size = b.size();
-  if (size < kMinSize) return 14224;
-  if (std::memcmp(b.data() + 8, "GRMREC00", 8) != 0) return 14219;
+  if (size < kMinSize) return msg::kDamagedContent;
+  if (std::memcmp(b.data() + 8, "GRMREC00", 8) != 0) return msg::kUnknownContent;
   const std::int64_t base = static_cast<std::int64_t>(Le16At(b, 22)) - 6;
   // The header area read below must lie inside the file.
-  if (base < 0 || static_cast<std::uint64_t>(base) + 70 > size) return 14219;
+  if (base < 0 || static_cast<std::uint64_t>(base) + 70 > size) return msg::kUnknownContent;
   const std::size_t h = static_cast<std::size_t>(base);
-  if (std::memcmp(b.data() + h + 38, "POI", 3) != 0) return 14219;
+  if (std::memcmp(b.data() + h + 38, "POI", 3) != 0) return msg::kUnknownContent;
   const int code_page = static_cast<int>(Le32At(b, h + 46));
   std::size_t pos = h + 70;
   if (IsEn(b, h + 66)) pos += Le16At(b, h + 68);

@@ -1,6 +1,7 @@
 #include "formats/gpx_reader.h"
 
 #include "core/row_operations.h"
+#include "core/string_ids.h"
 #include "formats/kml_reader.h"
 #include "formats/xml_scan.h"
 
@@ -11,10 +12,10 @@ constexpr std::size_t kMaxTextUnits = 255;
 constexpr std::size_t kMaxPhoneChars = 18;
 
 struct GpxTags {
-  std::string wpt = TagText(14446), lon = TagText(14447), lat = TagText(14448),
-              name = TagText(14449), name_end = TagText(14450), cmt = TagText(14451),
-              cmt_end = TagText(14452), desc = TagText(14453), desc_end = TagText(14454),
-              wpt_end = TagText(14455);
+  std::string wpt = TagText(msg::kGpxWptTag), lon = TagText(msg::kGpxLonAttribute), lat = TagText(msg::kGpxLatAttribute),
+              name = TagText(msg::kGpxNameTag), name_end = TagText(msg::kGpxNameEndTag), cmt = TagText(msg::kGpxCmtTag),
+              cmt_end = TagText(msg::kGpxCmtEndTag), desc = TagText(msg::kGpxDescTag), desc_end = TagText(msg::kGpxDescEndTag),
+              wpt_end = TagText(msg::kGpxWptEndTag);
 };
 
 // The start tag's attributes: only lat and lon, double-quoted, the ">" right after
@@ -65,9 +66,9 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
     }
     std::string_view lon, lat;
     const std::size_t body = ParseStartTag(data, after, tags, lon, lat);
-    if (body == kNotFound) return 14224;
+    if (body == kNotFound) return msg::kDamagedContent;
     const std::size_t end = FindTag(data, body, size, tags.wpt_end);
-    if (end == kNotFound) return 14224;
+    if (end == kNotFound) return msg::kDamagedContent;
     const std::size_t next = end + tags.wpt_end.size();
 
     // A waypoint without a name of its own gives no row; it never borrows the name
@@ -75,7 +76,7 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
     XmlElement name_element;
     const ElementSearch name_search =
         FindElement(data, body, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
-    if (name_search == ElementSearch::kUnclosed) return 14224;
+    if (name_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
     if (name_search == ElementSearch::kFound) {
       // cmt and desc are each searched from the end of the name.
       auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
@@ -86,7 +87,7 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       };
       std::string_view cmt, desc;
       if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) {
-        return 14224;
+        return msg::kDamagedContent;
       }
 
       std::u16string name = ElementText(name_element.TextIn(data), kMaxTextUnits);

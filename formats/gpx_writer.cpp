@@ -22,7 +22,7 @@ std::u16string GpxLongitude(std::u16string text) {
 }  // namespace
 
 int WriteGpx(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress) {
-  if (!WriteUtf8(out, LoadText(14456))) return 14221;
+  if (!WriteUtf8(out, LoadText(msg::kGpxHeader))) return msg::kWriteFailed;
   const auto rows = RowsToWrite(doc, mode);
   std::size_t done = 0;
   for (int row : rows) {
@@ -30,17 +30,17 @@ int WriteGpx(const Document& doc, LoadMode mode, OutputFile& out, Progress* prog
     const std::u16string lng = FileCoordinate(doc, row, kColLng);
     const std::u16string lat = FileCoordinate(doc, row, kColLat);
     if (lng.empty() || lat.empty()) continue;
-    std::u16string text = FormatMessage(14457, {lat, GpxLongitude(lng)});
-    text += FormatMessage(14458, {EncodeEntities(doc.table.GetCell(row, kColName))});
+    std::u16string text = FormatMessage(msg::kGpxWptStart, {lat, GpxLongitude(lng)});
+    text += FormatMessage(msg::kGpxName, {EncodeEntities(doc.table.GetCell(row, kColName))});
     const std::u16string phone = doc.table.GetCell(row, kColPhone);
-    if (!phone.empty()) text += FormatMessage(14459, {phone});
+    if (!phone.empty()) text += FormatMessage(msg::kGpxCmt, {phone});
     const std::u16string comment = doc.table.GetCell(row, kColComment);
-    if (!comment.empty()) text += FormatMessage(14460, {EncodeEntities(comment)});
-    text += LoadText(14461);
-    if (!WriteUtf8(out, text)) return 14221;
+    if (!comment.empty()) text += FormatMessage(msg::kGpxDesc, {EncodeEntities(comment)});
+    text += LoadText(msg::kGpxWptEnd);
+    if (!WriteUtf8(out, text)) return msg::kWriteFailed;
     ReportProgress(progress, rows.size(), done);
   }
-  if (!WriteUtf8(out, LoadText(14462))) return 14221;
+  if (!WriteUtf8(out, LoadText(msg::kGpxFooter))) return msg::kWriteFailed;
   return 0;
 }
 

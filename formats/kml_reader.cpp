@@ -1,6 +1,7 @@
 #include "formats/kml_reader.h"
 
 #include "core/row_operations.h"
+#include "core/string_ids.h"
 #include "formats/xml_scan.h"
 
 namespace quill {
@@ -10,11 +11,11 @@ constexpr std::size_t kMaxNameUnits = 255;
 constexpr std::size_t kMaxDescriptionUnits = 274;
 
 struct KmlTags {
-  std::string placemark = TagText(14301), name = TagText(14302), name_end = TagText(14303),
-              description = TagText(14304), cdata = TagText(14305), cdata_end = TagText(14307),
-              description_end = TagText(14308), point = TagText(14309),
-              coordinates = TagText(14310), coordinates_end = TagText(14311),
-              placemark_end = TagText(14313);
+  std::string placemark = TagText(msg::kKmlPlacemarkTag), name = TagText(msg::kKmlNameTag), name_end = TagText(msg::kKmlNameEndTag),
+              description = TagText(msg::kKmlDescriptionTag), cdata = TagText(msg::kKmlCdataStart), cdata_end = TagText(msg::kKmlCdataEnd),
+              description_end = TagText(msg::kKmlDescriptionEndTag), point = TagText(msg::kKmlPointTag),
+              coordinates = TagText(msg::kKmlCoordinatesTag), coordinates_end = TagText(msg::kKmlCoordinatesEndTag),
+              placemark_end = TagText(msg::kKmlPlacemarkEndTag);
 };
 
 bool IsAsciiSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -74,14 +75,14 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
   std::size_t pos = FindTag(data, 0, size, tags.placemark);
   while (pos != kNotFound) {
     std::size_t start = pos + tags.placemark.size();
-    if (start >= size) return 14224;
+    if (start >= size) return msg::kDamagedContent;
     if (data[start] != '>') {
       start = data.find('>', start);
-      if (start == std::string_view::npos) return 14224;
+      if (start == std::string_view::npos) return msg::kDamagedContent;
     }
     ++start;
     const std::size_t end = FindTag(data, start, size, tags.placemark_end);
-    if (end == kNotFound) return 14224;
+    if (end == kNotFound) return msg::kDamagedContent;
     const std::size_t next = end + tags.placemark_end.size();
 
     // A placemark without a name of its own gives no row; it never borrows the
@@ -89,7 +90,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
     XmlElement name_element;
     const ElementSearch name_search =
         FindElement(data, start, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
-    if (name_search == ElementSearch::kUnclosed) return 14224;
+    if (name_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
     if (name_search == ElementSearch::kFound) {
       bool has_description = false;
       bool cdata = false;
@@ -98,7 +99,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
       XmlElement desc_element;
       const ElementSearch desc_search =
           FindElement(data, name_element.after, end, tags.description, tags.description_end, desc_element);
-      if (desc_search == ElementSearch::kUnclosed) return 14224;
+      if (desc_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
       if (desc_search == ElementSearch::kFound) {
         std::size_t text_begin = desc_element.begin;
         std::size_t text_end = desc_element.close;
@@ -106,7 +107,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
         if (cdata_at != kNotFound) {
           text_begin = cdata_at + tags.cdata.size();
           text_end = FindTag(data, text_begin, end, tags.cdata_end);
-          if (text_end == kNotFound) return 14224;
+          if (text_end == kNotFound) return msg::kDamagedContent;
           cdata = true;
         }
         has_description = true;
@@ -118,12 +119,12 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
       const std::size_t point = FindTag(data, description_end, end, tags.point);
       if (point != kNotFound) {
         const std::size_t point_gt = data.find('>', point + tags.point.size());
-        if (point_gt == std::string_view::npos || point_gt >= end) return 14224;
+        if (point_gt == std::string_view::npos || point_gt >= end) return msg::kDamagedContent;
         const std::size_t coord_tag = FindTag(data, point_gt, end, tags.coordinates);
-        if (coord_tag == kNotFound) return 14224;
+        if (coord_tag == kNotFound) return msg::kDamagedContent;
         const std::size_t coord_begin = coord_tag + tags.coordinates.size();
         const std::size_t coord_end = FindTag(data, coord_begin, end, tags.coordinates_end);
-        if (coord_end == kNotFound) return 14224;
+        if (coord_end == kNotFound) return msg::kDamagedContent;
 
         std::u16string name = ElementText(name_element.TextIn(data), kMaxNameUnits);
         const int row = AppendReaderRow(ctx, name);

@@ -9,7 +9,7 @@ namespace quill {
 int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress, int* placemarks) {
   int written = 0;
   if (placemarks != nullptr) *placemarks = 0;
-  if (!WriteUtf8(out, LoadText(14285))) return 14221;
+  if (!WriteUtf8(out, LoadText(msg::kKmlHeader))) return msg::kWriteFailed;
   // The hand-off writes the selection, as an export does.
   const auto rows = RowsToWrite(doc, mode);
   std::size_t done = 0;
@@ -23,14 +23,14 @@ int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* prog
     const std::u16string comment = EncodeEntities(doc.table.GetCell(row, kColComment));
     const bool described = !phone.empty() || !comment.empty();
     const std::u16string line = FormatMessage(
-        14286, {name, described ? u"<description>" : u"", phone, comment.empty() ? u"" : u"\n",
+        msg::kKmlPlacemark, {name, described ? u"<description>" : u"", phone, comment.empty() ? u"" : u"\n",
                 comment, described ? u"</description>" : u"", lng, lat});
-    if (!WriteUtf8(out, line)) return 14221;
+    if (!WriteUtf8(out, line)) return msg::kWriteFailed;
     ++written;
     if (placemarks != nullptr) *placemarks = written;
     ReportProgress(progress, rows.size(), done);
   }
-  if (!WriteUtf8(out, LoadText(14287))) return 14221;
+  if (!WriteUtf8(out, LoadText(msg::kKmlFooter))) return msg::kWriteFailed;
   return 0;
 }
 

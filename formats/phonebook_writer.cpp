@@ -55,7 +55,7 @@ int WritePhonebook(const Document& doc, LoadMode mode, OutputFile& out, Progress
     line += "\",\"";
     for (char16_t c : LoadText(kPhonebookTypeWordIds[word])) line.push_back(static_cast<char>(c));
     line += "\"\r\n";
-    if (!out.Write(line.data(), line.size())) return 14221;
+    if (!out.Write(line.data(), line.size())) return msg::kWriteFailed;
     ReportProgress(progress, rows.size(), done);
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/string_ids.h"
 #include "core/text.h"
 #include "formats/row_rules.h"
 #include "formats/text_reader.h"
@@ -71,12 +72,12 @@ template <typename LineFn>
 int WriteLines(const Document& doc, LoadMode mode, OutputFile& out, int file_type_index,
                Progress* progress, LineFn make_line) {
   const TextEncoding encoding = EncodingOf(file_type_index);
-  if (!WriteBom(out, encoding)) return 14221;
+  if (!WriteBom(out, encoding)) return msg::kWriteFailed;
   const auto rows = RowsToWrite(doc, mode);
   std::size_t done = 0;
   for (int row : rows) {
     const std::string bytes = Encode(make_line(row), encoding);
-    if (!out.Write(bytes.data(), bytes.size())) return 14221;
+    if (!out.Write(bytes.data(), bytes.size())) return msg::kWriteFailed;
     ReportProgress(progress, rows.size(), ++done);
   }
   return 0;

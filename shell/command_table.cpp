@@ -7,6 +7,11 @@
 
 namespace quill {
 
+namespace {
+// Toolbar labels are string 13000 plus the command number.
+constexpr int kToolbarLabelFirst = 13000;
+}  // namespace
+
 const std::vector<Accelerator>& Accelerators() {
   static const std::vector<Accelerator> kTable = {
       {cmd::kNew, u"Ctrl+N", false},           {cmd::kOpen, u"Ctrl+O", false},
@@ -43,10 +48,10 @@ const std::vector<Accelerator>& Accelerators() {
 
 const std::vector<int>& DefaultToolbar() {
   static const std::vector<int> kDefault = {
-      1000, 1001, 1002, 1003, 1004, 0, 1005, 1006, 1007, 1008, 1009, 0, 1010, 1011, 1012, 0,
-      1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 0, 1022, 1023, 1024, 1027, 1028, 0,
-      1029, 1030, 1031, 1032, 0, 1033, 1034, 1035, 1036, 0, 1039, 1040, 1041, 1042, 1043, 1044, 0,
-      1045, 1046, 0, 1047, 1054, 1055, 1057, 0, 1058, 1059, 1060, 1061, 1062};
+      cmd::kNew, cmd::kOpen, cmd::kOpenFavourites, cmd::kOpenDevice, cmd::kDumpDevice, 0, cmd::kSave, cmd::kSaveAs, cmd::kSaveDevice, cmd::kImport, cmd::kExport, 0, cmd::kLookUpNames, cmd::kTranslateNames, cmd::kConvertFormats, 0,
+      cmd::kUndo, cmd::kRedo, cmd::kAdd, cmd::kInsert, cmd::kCombineColumns, cmd::kEdit, cmd::kDelete, cmd::kDeleteColumns, 0, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kQueryCoordinates, cmd::kQueryAddresses, 0,
+      cmd::kFind, cmd::kFindNext, cmd::kReplace, cmd::kReplaceNext, 0, cmd::kCorrectCoordinates, cmd::kCheck, cmd::kAddFavourite, cmd::kAddItns, 0, cmd::kMoveUp, cmd::kMoveDown, cmd::kChooseBase, cmd::kMyBasePoints, cmd::kSortAscending, cmd::kSortDescending, 0,
+      cmd::kGoogleMaps, cmd::kGoogleEarth, 0, cmd::kQuickGpsFix, cmd::kFonts, cmd::kBackground, cmd::kOptions, 0, cmd::kHelpMaker, cmd::kHelpForum, cmd::kHelpHomePage, cmd::kHelpMail, cmd::kAbout};
   return kDefault;
 }
 
@@ -109,39 +114,39 @@ std::u16string FormatToolbarLayout(const std::vector<int>& commands) {
 
 const std::vector<MenuDropDown>& MainMenu() {
   static const std::vector<MenuDropDown> kMenu = {
-      {u"Archivo", 13000,
-       {1000, 1001, 1002, 1003, 1004, 0, 1005, 1006, 1007, 0, 1008, 1009, 0, 1010, 1011, 1012, 0, 1013}},
-      {u"POI", 13001,
-       {1014, 1015, 0, 1016, 1017, 1018, 1019, 1020, 1021, 0, 1022, 1023, 1024, 0, 1029, 1030, 1031, 1032, 0,
-        1037, 1038, 0, 1039, 1040, 0, 1043, 1044}},
-      {u"Posicion", 13002, {1025, 1026, 0, 1027, 1028, 0, 1033, 1034, 0, 1041, 1042, 0, 1035, 1036}},
-      {u"Herramientas", 13003,
-       {1045, 1046, 1047, 0, 1048, 1049, 1050, 1051, 1052, 1053, 0, 1054, 1055, 1056, 0, 1057}},
-      {u"Ayuda", 13004, {1058, 1059, 1060, 1061, 0, 1062}},
+      {u"Archivo", msg::kMenuFileHint,
+       {cmd::kNew, cmd::kOpen, cmd::kOpenFavourites, cmd::kOpenDevice, cmd::kDumpDevice, 0, cmd::kSave, cmd::kSaveAs, cmd::kSaveDevice, 0, cmd::kImport, cmd::kExport, 0, cmd::kLookUpNames, cmd::kTranslateNames, cmd::kConvertFormats, 0, cmd::kExit}},
+      {u"POI", msg::kMenuPoiHint,
+       {cmd::kUndo, cmd::kRedo, 0, cmd::kAdd, cmd::kInsert, cmd::kCombineColumns, cmd::kEdit, cmd::kDelete, cmd::kDeleteColumns, 0, cmd::kCut, cmd::kCopy, cmd::kPaste, 0, cmd::kFind, cmd::kFindNext, cmd::kReplace, cmd::kReplaceNext, 0,
+        cmd::kSelectAll, cmd::kInvertSelection, 0, cmd::kMoveUp, cmd::kMoveDown, 0, cmd::kSortAscending, cmd::kSortDescending}},
+      {u"Posicion", msg::kMenuPositionHint, {cmd::kCopyCoordinates, cmd::kPasteCoordinates, 0, cmd::kQueryCoordinates, cmd::kQueryAddresses, 0, cmd::kCorrectCoordinates, cmd::kCheck, 0, cmd::kChooseBase, cmd::kMyBasePoints, 0, cmd::kAddFavourite, cmd::kAddItns}},
+      {u"Herramientas", msg::kMenuToolsHint,
+       {cmd::kGoogleMaps, cmd::kGoogleEarth, cmd::kQuickGpsFix, 0, cmd::kShowMenuBar, cmd::kShowToolbar, cmd::kLargeToolbar, cmd::kWrapToolbar, cmd::kToolbarColour, cmd::kCustomiseToolbar, 0, cmd::kFonts, cmd::kBackground, cmd::kShowStatusBar, 0, cmd::kOptions}},
+      {u"Ayuda", msg::kMenuHelpHint, {cmd::kHelpMaker, cmd::kHelpForum, cmd::kHelpHomePage, cmd::kHelpMail, 0, cmd::kAbout}},
   };
   return kMenu;
 }
 
 const std::vector<int>& ListViewPopup() {
-  static const std::vector<int> kItems = {1016, 1017, 1018, 1019, 1020, 1021, 0,    1022, 1023, 1024, 0,
-                                          1025, 1026, 1027, 1028, 0,    1035, 1036, 0,    1039, 1040, 1041,
-                                          0,    1045, 1046, 0,    1009};
+  static const std::vector<int> kItems = {cmd::kAdd, cmd::kInsert, cmd::kCombineColumns, cmd::kEdit, cmd::kDelete, cmd::kDeleteColumns, 0,    cmd::kCut, cmd::kCopy, cmd::kPaste, 0,
+                                          cmd::kCopyCoordinates, cmd::kPasteCoordinates, cmd::kQueryCoordinates, cmd::kQueryAddresses, 0,    cmd::kAddFavourite, cmd::kAddItns, 0,    cmd::kMoveUp, cmd::kMoveDown, cmd::kChooseBase,
+                                          0,    cmd::kGoogleMaps, cmd::kGoogleEarth, 0,    cmd::kExport};
   return kItems;
 }
 
 const std::vector<int>& HeaderPopup() {
-  static const std::vector<int> kItems = {1203, 1204, 1205, 0, 1206, 1207, 1208, 0,
-                                          1209, 1210, 1211, 1212, 0, 1213, 1214};
+  static const std::vector<int> kItems = {cmd::kLngFirst, cmd::kDmsFormat, cmd::kCompassDirection, 0, cmd::kFitColumns, cmd::kClearColumn, cmd::kClearAddresses, 0,
+                                          cmd::kShowDistance, cmd::kMetricUnit, cmd::kAdjacentDistances, cmd::kBaseDistances, 0, cmd::kHeaderSortAscending, cmd::kHeaderSortDescending};
   return kItems;
 }
 
 const std::vector<int>& ToolbarPopup() {
-  static const std::vector<int> kItems = {1050, 1051, 1052, 1053};
+  static const std::vector<int> kItems = {cmd::kLargeToolbar, cmd::kWrapToolbar, cmd::kToolbarColour, cmd::kCustomiseToolbar};
   return kItems;
 }
 
 std::u16string_view CommandMenuText(int command) { return MenuText(command); }
 std::u16string_view CommandHint(int command) { return LoadText(command); }
-std::u16string_view CommandLabel(int command) { return LoadText(13000 + command); }
+std::u16string_view CommandLabel(int command) { return LoadText(kToolbarLabelFirst + command); }
 
 }  // namespace quill

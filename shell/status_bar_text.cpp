@@ -5,7 +5,7 @@
 namespace quill {
 
 std::u16string StatusCountsText(int current_row, int selected, int rows) {
-  return FormatText(u"  %s  %d - %d / %d  ", {LoadText(14202), static_cast<long long>(current_row + 1),
+  return FormatText(u"  %s  %d - %d / %d  ", {LoadText(msg::kStatusPoi), static_cast<long long>(current_row + 1),
                                               static_cast<long long>(selected), static_cast<long long>(rows)});
 }
 

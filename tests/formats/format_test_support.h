@@ -1,5 +1,7 @@
 #pragma once
 // Helpers of the format tests: documents, byte buffers, outputs and fixtures.
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -85,7 +87,11 @@ inline bool HaveXmllint() { return std::system("xmllint --version >/dev/null 2>&
 inline std::string SchemaErrors(const std::string& xml, const std::string& schema) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quill_formats_tests";
   std::filesystem::create_directories(dir);
-  const std::filesystem::path file = dir / ("doc_" + std::to_string(std::rand()) + ".xml");
+  // ctest runs each test in its own process, several at once: the name must differ
+  // between processes, not just between calls.
+  static int calls = 0;
+  const std::filesystem::path file =
+      dir / ("doc_" + std::to_string(::getpid()) + "_" + std::to_string(++calls) + ".xml");
   const std::filesystem::path log = file.string() + ".log";
   { std::ofstream(file, std::ios::binary) << xml; }
   const std::string cmd = "xmllint --noout --nonet --schema '" + std::string(QUILL_TEST_DATA_DIR) +
