@@ -12,10 +12,11 @@ EditStep::EditStep(Document& doc, Journal journal, Redraw redraw)
 }
 
 EditStep::~EditStep() {
-  // Replaying never outlives a command: later edits must be recorded again. A
-  // command cut short by an exception leaves what it did as a step of its own.
-  const bool unwinding = std::uncaught_exceptions() > exceptions_at_start_;
-  if (unwinding || doc_.journal.state() == JournalState::Replaying) doc_.journal.SetState(JournalState::NewStep);
+  // A command cut short by an exception leaves what it did as a step of its own, and
+  // a read cut short must not leave later edits unrecorded. A command that ends
+  // normally leaves the journal as it set it (an undone move stays Replaying until
+  // the next command).
+  if (std::uncaught_exceptions() > exceptions_at_start_) doc_.journal.SetState(JournalState::NewStep);
   if (hold_redraw_) doc_.view().ResumeRedraw();
 }
 

@@ -3,7 +3,7 @@
 // undo step, holds the busy counter up and keeps the views from redrawing. All three
 // come back when it ends, also when the command is left by an exception (memory
 // running out in the middle of a long read), so that no view stays frozen and no
-// journal stays in its replay state.
+// read cut short leaves the journal in its replay state.
 #include <exception>
 
 #include "core/document.h"

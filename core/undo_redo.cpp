@@ -5,6 +5,7 @@
 
 #include "core/coordinates.h"
 #include "core/distances.h"
+#include "core/edit_step.h"
 #include "core/row_operations.h"
 #include "core/sorting.h"
 
@@ -211,7 +212,8 @@ void Undo(Document& doc) {
   if (index < 0 || !journal.Slot(index)) return;
   std::unique_ptr<UndoNode>& slot = journal.Slot(index);
   const bool structural = Structural(slot.get());
-  if (structural) doc.view().SuspendRedraw();
+  // Redrawing waits only for steps that add, remove or reorder rows.
+  EditStep step(doc, EditStep::Journal::Keep, structural ? EditStep::Redraw::Hold : EditStep::Redraw::Keep);
   journal.SetState(JournalState::Replaying);
 
   WalkAndReverse(doc, slot, UndoChange);
@@ -243,7 +245,6 @@ void Undo(Document& doc) {
     case UndoKind::ToggleDistance:
       break;
   }
-  if (structural) doc.view().ResumeRedraw();
 }
 
 void Redo(Document& doc) {
@@ -253,7 +254,8 @@ void Redo(Document& doc) {
   std::unique_ptr<UndoNode>& slot = journal.Slot(index);
   journal.SetCurrentIndex(index);
   const bool structural = Structural(slot.get());
-  if (structural) doc.view().SuspendRedraw();
+  // Redrawing waits only for steps that add, remove or reorder rows.
+  EditStep step(doc, EditStep::Journal::Keep, structural ? EditStep::Redraw::Hold : EditStep::Redraw::Keep);
   journal.SetState(JournalState::Replaying);
   const int first_row = slot->row;
 
@@ -276,7 +278,6 @@ void Redo(Document& doc) {
     default:
       break;
   }
-  if (structural) doc.view().ResumeRedraw();
 }
 
 void UndoCommand(Document& doc) {

@@ -19,7 +19,7 @@ TEST(EditStepTest, HoldsAndGivesBackRedrawingBusyAndJournal) {
   };
   const Case cases[] = {
       {"finished edit", false, JournalState::Recording, JournalState::Recording},
-      {"finished read", false, JournalState::Replaying, JournalState::NewStep},
+      {"finished undo", false, JournalState::Replaying, JournalState::Replaying},
       {"read out of memory", true, JournalState::Replaying, JournalState::NewStep},
       {"edit out of memory", true, JournalState::Recording, JournalState::NewStep},
   };
