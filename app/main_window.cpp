@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/bus_link.h"
 #include "app/cell_editor.h"
 #include "app/fade.h"
 #include "app/poi_table_model.h"
@@ -156,6 +157,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   tick_timer_.setInterval(500);
   connect(&tick_timer_, &QTimer::timeout, this, &MainWindow::Tick);
   tick_timer_.start();
+  bus_link_ = new BusLink(doc_.busy, this);
   connect(&backup_timer_, &QTimer::timeout, this, [this] {
     backup_due_ = true;
     Tick();
@@ -193,6 +195,7 @@ void MainWindow::Tick() {
     dispatch_->AutosaveTick();
     AfterCommand();
   }
+  if (bus_link_) bus_link_->Tick();
   // A menu hint holds the bar until the menu closes.
   if (!status_->currentMessage().isEmpty()) return;
   UpdateCommandStates();

@@ -25,6 +25,7 @@ class QToolBar;
 
 namespace quill::app {
 
+class BusLink;
 class CellEditorWidget;
 class SelectionSync;
 class PoiTableModel;
@@ -57,6 +58,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   OpenFileState& file_state() { return file_state_; }
   FileDispatch& dispatch() { return *dispatch_; }
   PoiTableView* table_view() const { return view_; }
+  // This window's place among the running copies (no bus when it could not join).
+  BusLink* bus_link() const { return bus_link_; }
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
@@ -174,6 +177,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   QString last_icon_path_;
   int last_icon_kind_ = -1;
   std::unique_ptr<QTemporaryDir> temp_dir_;
+  BusLink* bus_link_ = nullptr;
 };
 
 }  // namespace quill::app

@@ -1,5 +1,7 @@
 // The GUI tests run offscreen in one QApplication.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/translations.h"
@@ -7,6 +9,11 @@
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUILLMAP_OFFLINE", "1");
+  // Windows join the bus between running copies: the tests' own copies meet in a
+  // folder of their own, never in the user's.
+  QTemporaryDir runtime_dir;
+  QFile::setPermissions(runtime_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", runtime_dir.path().toUtf8());
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   quill::app::InstallQtTranslations(app);
