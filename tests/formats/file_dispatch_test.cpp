@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include "core/row_operations.h"
+#include "core/string_ids.h"
+#include "core/string_table.h"
 #include "core/undo_redo.h"
 #include "support/file_type_printer.h"
 #include "support/scripted_platform.h"
@@ -195,6 +197,28 @@ TEST_F(FileDispatchTest, TheVariantTheReaderFindsIsWhatSaveWrites) {
   ASSERT_TRUE(files.SaveAs());
   EXPECT_EQ(state.path, dir.U("x.dat"));
   EXPECT_EQ(ReadBytes(dir / "y.txt"), "\"Ana\",\"+34 600\",\"CELL\"\r\n");
+}
+
+TEST_F(FileDispatchTest, FavouritesAreReadUnderTheirOwnStatusAndSavedAsOv2) {
+  struct Case {
+    const char* file;
+    FileType type;
+    int status_id;
+  };
+  const Case cases[] = {
+      {"MapSettings.cfg", FileType{FileFormat::Favourites}, msg::kReadingFavourites},
+      {"a.ov2", FileType{FileFormat::Ov2}, msg::kReadingFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBytes(dir / c.file, c.type.format == FileFormat::Ov2 ? Ov2Of({"Uno"}) : std::string(40, '\0'));
+    status.texts.clear();
+    FileType type = c.type;
+    ASSERT_TRUE(files.LoadOrSave(LoadMode::Open, dir.U(c.file), type));
+    EXPECT_EQ(type, FileType{FileFormat::Ov2});
+    ASSERT_FALSE(status.texts.empty());
+    EXPECT_EQ(status.texts.back(), ShapeStatusText(FormatMessage(c.status_id, {100LL})));
+  }
 }
 
 TEST_F(FileDispatchTest, SaveFallsBackToSaveAsButTheAutomaticSaveNever) {
