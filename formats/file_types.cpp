@@ -133,7 +133,7 @@ FileChoice SaveTypeFromExtension(std::u16string_view path, TextEncoding encoding
   const FileType type = TypeFromExtension(path);
   const FormatRow& row = RowOf(type.format);
   if (row.write == nullptr) {
-    // Nothing writes Garmin files: the name becomes .ov2 and the file OV2.
+    // A format nothing writes (Garmin) is saved as OV2 under an .ov2 name.
     std::size_t ext_len = ExtensionOf(path).size();
     choice.path = std::u16string(path.substr(0, path.size() - ext_len)) + u"ov2";
     choice.type = {FileFormat::Ov2};
