@@ -234,7 +234,7 @@ void MainWindow::UpdateDocumentIcon() {
         image = 3006;
       } else if (doc_.kind == DocumentKind::Phonebook) {
         image = 3007;
-      } else if (file_state_.file_type_index != kTypeKml && file_state_.file_type_index != kTypeGpx) {
+      } else if (file_state_.file_type.format != FileFormat::Kml && file_state_.file_type.format != FileFormat::Gpx) {
         image = 3004;
       }
     }

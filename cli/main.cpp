@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +16,6 @@
 #include "device/batch_conversion.h"
 #include "formats/file_dispatch.h"
 #include "formats/file_types.h"
-#include "formats/format_registry.h"
 #include "formats/ov2_mark.h"
 
 namespace quill {
@@ -86,17 +84,17 @@ struct Options {
   bool include_home = false;
   int optimise = -1;  // -1: as the settings say
   bool mark = false;
-  SaveEncoding encoding = SaveEncoding::Ansi;
+  TextEncoding encoding = TextEncoding::Ansi;
   bool phonebook = false;
   bool to_ov2 = false;
   std::string to;
   bool overwrite = false;
 };
 
-bool ParseEncoding(std::string_view name, SaveEncoding* out) {
-  if (name == "ansi") *out = SaveEncoding::Ansi;
-  else if (name == "unicode") *out = SaveEncoding::Unicode;
-  else if (name == "utf8") *out = SaveEncoding::Utf8;
+bool ParseEncoding(std::string_view name, TextEncoding* out) {
+  if (name == "ansi") *out = TextEncoding::Ansi;
+  else if (name == "unicode") *out = TextEncoding::Unicode;
+  else if (name == "utf8") *out = TextEncoding::Utf8;
   else return false;
   return true;
 }
@@ -157,7 +155,8 @@ struct Session {
   // Reads a file as Open does; MapSettings.cfg is read for its favourites.
   bool Open(const std::string& path) {
     std::u16string u = Utf8ToUtf16(path);
-    int type = EqualsNoCase(FileNameOf(u), u"MapSettings.cfg") ? kTypeFavourites : TypeFromExtension(u);
+    FileType type =
+        EqualsNoCase(FileNameOf(u), u"MapSettings.cfg") ? FileType{FileFormat::Favourites} : TypeFromExtension(u);
     return files.LoadOrSave(LoadMode::Open, u, type);
   }
 
@@ -199,8 +198,7 @@ int Convert(const Options& o) {
   Session s(o);
   if (!s.Open(o.args[0])) return 1;
   FileChoice out = SaveTypeFromExtension(Utf8ToUtf16(o.args[1]), o.encoding, o.phonebook);
-  int type = out.file_type_index;
-  Finish(s.files.LoadOrSave(LoadMode::Save, out.path, type) ? 0 : 1);
+  Finish(s.files.LoadOrSave(LoadMode::Save, out.path, out.type) ? 0 : 1);
 }
 
 
@@ -217,8 +215,7 @@ int Batch(const Options& o) {
     int target = -1;
     for (std::size_t i = 0; i < targets.size(); ++i) {
       if (targets[i].extension != extension) continue;
-      const std::optional<FileType> type = FileTypeFromIndex(targets[i].save_type);
-      if (target < 0 || (type && type->encoding == o.encoding)) target = static_cast<int>(i);
+      if (target < 0 || targets[i].save_type.encoding == o.encoding) target = static_cast<int>(i);
     }
     if (target < 0) return Usage("--to takes kml, gpx, csv, asc, poi or txt");
     request.target_index = target;

@@ -54,7 +54,7 @@ void Progress::ShowProgress(std::uint64_t total, std::uint64_t current) {
   if (percent == last_percent_) return;
   last_percent_ = percent;
   sink_->RefreshNow();
-  int id = file_type_ == 0 ? msg::kReadingFavourites : msg::kReadingFile + static_cast<int>(mode_);
+  int id = favourites_ ? msg::kReadingFavourites : msg::kReadingFile + static_cast<int>(mode_);
   sink_->ShowStatusText(ShapeStatusText(FormatMessage(id, {static_cast<long long>(percent)})));
   sink_->ShowProgressBar(percent);
   sink_->PumpMessages(false);

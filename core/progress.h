@@ -22,8 +22,12 @@ class Progress {
  public:
   explicit Progress(StatusSink* sink) : sink_(sink) {}
 
-  // The operation that progress describes: load mode and file type (0: favourites).
-  void SetOperation(LoadMode mode, int file_type_index) { mode_ = mode; file_type_ = file_type_index; }
+  // The operation that progress describes: its load mode, and whether it reads a
+  // device's favourites rather than a file.
+  void SetOperation(LoadMode mode, bool favourites) {
+    mode_ = mode;
+    favourites_ = favourites;
+  }
   // While quiet (the automatic backup save) nothing is shown.
   void SetQuiet(bool quiet) { quiet_ = quiet; }
   bool quiet() const { return quiet_; }
@@ -41,7 +45,7 @@ class Progress {
  private:
   StatusSink* sink_;
   LoadMode mode_ = LoadMode::Open;
-  int file_type_ = 1;
+  bool favourites_ = false;
   bool quiet_ = false;
   int last_percent_ = 0;
   bool* status_reset_ = nullptr;

@@ -32,8 +32,8 @@ std::vector<BatchTarget> MakeTargets() {
   for (const FormatRow& row : FormatRows()) {
     for (std::size_t e = 0; e < row.batch_text_ids.size(); ++e) {
       if (row.batch_text_ids[e] == 0) continue;
-      const FileType type{row.format, static_cast<SaveEncoding>(e), row.has_encodings};
-      targets.push_back({row.batch_text_ids[e], row.extension, IndexOfFileType(type)});
+      const FileType type{row.format, static_cast<TextEncoding>(e), row.has_encodings};
+      targets.push_back({row.batch_text_ids[e], row.extension, type});
     }
   }
   return targets;
@@ -57,13 +57,13 @@ std::span<const BatchTarget> BatchTargets() {
   return targets;
 }
 
-int BatchSourceType(std::u16string_view file_name) {
+std::optional<FileType> BatchSourceType(std::u16string_view file_name) {
   std::u16string_view ext = ExtensionOf(file_name);
   // The target name replaces the last three characters, so only three-letter
   // extensions are sources.
-  if (ext.size() != 3 || EqualsNoCase(ext, u"ov2")) return 0;
-  int type = TypeFromExtension(file_name);
-  if (type == kTypeTabText && !EqualsNoCase(ext, u"txt")) return 0;
+  if (ext.size() != 3 || EqualsNoCase(ext, u"ov2")) return std::nullopt;
+  const FileType type = TypeFromExtension(file_name);
+  if (type.format == FileFormat::TabText && !EqualsNoCase(ext, u"txt")) return std::nullopt;
   return type;
 }
 
@@ -99,7 +99,7 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
 
   const BatchTarget& target_format = BatchTargets()[std::clamp(request.target_index, 0, kBatchTargetCount - 1)];
   std::u16string_view target_ext = request.to_ov2 ? std::u16string_view(u"ov2") : target_format.extension;
-  int save_type = request.to_ov2 ? kTypeOv2 : target_format.save_type;
+  const FileType save_type = request.to_ov2 ? FileType{FileFormat::Ov2} : target_format.save_type;
 
   // The run reads and writes decimal degrees and keeps every duplicate.
   DisplaySettings run_display = display;
@@ -115,10 +115,11 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     if (name.empty() || name.front() == u'.') continue;
     std::error_code ec;
     if (fs::is_directory(source, ec)) continue;
-    int read_type = kTypeOv2;
+    FileType read_type{FileFormat::Ov2};
     if (request.to_ov2) {
-      read_type = BatchSourceType(name);
-      if (read_type == 0) continue;
+      const std::optional<FileType> source_type = BatchSourceType(name);
+      if (!source_type) continue;
+      read_type = *source_type;
     } else if (!EqualsNoCase(ExtensionOf(name), u"ov2")) {
       continue;
     }
@@ -148,12 +149,12 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     Document hidden;
     hidden.display = run_display;
     hidden.journal.SetState(JournalState::Replaying);
-    TerminateReadBuffer(buffer, read_type);
+    TerminateReadBuffer(buffer, read_type.format);
     DuplicateCheckState keep_all;
     keep_all.answer = DuplicateAnswerState::KeepAll;
     FileReadRequest read;
     read.mode = LoadMode::Open;
-    read.file_type_index = read_type;
+    read.type = read_type;
     read.duplicates = &keep_all;
     read.progress = &quiet;
     if (int error = ReadFileOfType(hidden, buffer, size, read))
@@ -165,7 +166,7 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     SafeFileWriter out(target);
     FileWriteRequest write;
     write.mode = LoadMode::Save;
-    write.file_type_index = save_type;
+    write.type = save_type;
     write.progress = &quiet;
     write.options = options;
     int error = WriteFileOfType(hidden, out, write);

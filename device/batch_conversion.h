@@ -3,12 +3,14 @@
 // .ov2, or every .ov2 to one chosen format. Files are read and written through the
 // same readers and writers as the file dispatch, on a document of their own, so the
 // open document is never touched.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/display_settings.h"
 #include "core/platform.h"
+#include "formats/file_types.h"
 #include "formats/open_file_state.h"
 
 namespace quill {
@@ -16,14 +18,14 @@ namespace quill {
 struct BatchTarget {
   int text_id;                   // "kml", "csv (ANSI)", ...
   std::u16string_view extension;  // written extension
-  int save_type;                 // FileTypeIndex of the writer
+  FileType save_type;             // what the writer writes
 };
 inline constexpr int kBatchTargetCount = 14;
 std::span<const BatchTarget> BatchTargets();
 
-// The reader type of a file converted to .ov2 (kml 3, gpx 4, gpi 5, csv 6, asc 7,
-// poi 8, txt 9), or 0 when the file is not converted.
-int BatchSourceType(std::u16string_view file_name);
+// The reader type of a file converted to .ov2 (kml, gpx, gpi, csv, asc, poi, txt),
+// or nullopt when the file is not converted.
+std::optional<FileType> BatchSourceType(std::u16string_view file_name);
 
 // What the folder browser's OK hands over; kept for the next run.
 struct BatchRequest {

@@ -42,9 +42,9 @@ void SetDeviceCoordinate(Document& doc, int row, Axis axis, std::int32_t value) 
 
 }  // namespace
 
-int ReadFavourites(LoadContext& ctx, ByteSpan b, bool include_home_and_recent, int& file_type_index) {
+int ReadFavourites(LoadContext& ctx, ByteSpan b, bool include_home_and_recent, FileType& type) {
   Document& doc = ctx.doc;
-  file_type_index = 1;
+  type = FileType{FileFormat::Ov2};
   const std::size_t size = b.size();
   std::size_t p = 0;
   while (p + kEntryTail <= size) {

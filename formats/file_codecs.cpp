@@ -48,15 +48,8 @@ int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer) {
   return failed ? msg::kReadFailed : 0;
 }
 
-namespace {
-
-// A number no row knows is read and written as tab text, as it always was.
-FileType TypeOfIndex(int index) { return FileTypeFromIndex(index).value_or(FileType{FileFormat::TabText}); }
-
-}  // namespace
-
-void TerminateReadBuffer(FileBytes& buffer, int type) {
-  buffer.push_back(RowOf(TypeOfIndex(type).format).terminator);
+void TerminateReadBuffer(FileBytes& buffer, FileFormat format) {
+  buffer.push_back(RowOf(format).terminator);
   buffer.push_back(0);
 }
 
@@ -66,15 +59,16 @@ int ReadFileOfType(Document& doc, const FileBytes& buffer, std::size_t size, Fil
   load.duplicates = ctx.duplicates;
   std::span<const std::uint8_t> data(buffer.data(), size);
   // Readers start from the format; a text reader records the variant it finds.
-  const FileFormat format = TypeOfIndex(ctx.file_type_index).format;
-  ctx.file_type_index = IndexOfFormat(format);
+  const FileFormat format = ctx.type.format;
+  ctx.type = FileType{format};
   return RowOf(format).read(load, data, ctx);
 }
 
 int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx) {
-  FileType type = TypeOfIndex(ctx.file_type_index);
+  FileType type = ctx.type;
   // Formats never written fall to ANSI tab text; a text type without its variant is ANSI.
   if (RowOf(type.format).write == nullptr) type = FileType{FileFormat::TabText};
+  if (!type.variant) type.encoding = TextEncoding::Ansi;
   type.variant = true;
   return RowOf(type.format).write(doc, out, type, ctx);
 }

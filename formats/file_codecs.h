@@ -1,5 +1,5 @@
 #pragma once
-// The reader and the writer of each FileTypeIndex, called the same way by the file
+// The reader and the writer of each file type, called the same way by the file
 // dispatch, batch conversion and the device dialogs.
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,7 @@ struct FileReadRequest {
   LoadMode mode = LoadMode::Open;
   // The type to read; readers that learn more (a text file's encoding, a
   // phonebook behind .txt, favourites) change it.
-  int file_type_index = kTypeOv2;
+  FileType type;
   DuplicateCheckState* duplicates = nullptr;
   Progress* progress = nullptr;
   // Favourites: home and recent destinations too.
@@ -29,7 +29,7 @@ struct FileReadRequest {
 
 struct FileWriteRequest {
   LoadMode mode = LoadMode::Save;
-  int file_type_index = kTypeOv2;
+  FileType type;
   Progress* progress = nullptr;
   FileOptions options;
 };
@@ -42,9 +42,9 @@ using FileBytes = std::vector<std::uint8_t, UnclearedLargeAllocator<std::uint8_t
 // read) or 14216 (no memory).
 int ReadFileBytes(const std::filesystem::path& path, FileBytes& buffer);
 
-// Makes `buffer` (the file's bytes) end as the reader of `file_type_index` expects:
-// two more bytes, a 16-bit LF (types 2, 6-8), CR (9 and above) or zero.
-void TerminateReadBuffer(FileBytes& buffer, int file_type_index);
+// Makes `buffer` (the file's bytes) end as the reader of `format` expects: two more
+// bytes, a 16-bit LF (phonebook and comma text), CR (tab text) or zero.
+void TerminateReadBuffer(FileBytes& buffer, FileFormat format);
 
 // Reads `size` bytes of `buffer` (terminated as above) into the document. Returns 0
 // or a message number.

@@ -91,15 +91,14 @@ void FileDispatch::Show(int message_id, std::u16string_view arg, MessageIcon ico
   if (platform_.prompter) platform_.prompter->Ask(message_id, arg, Buttons::Ok, icon);
 }
 
-bool FileDispatch::LoadOrSave(LoadMode mode, std::u16string_view path, int& file_type_index) {
+bool FileDispatch::LoadOrSave(LoadMode mode, std::u16string_view path, FileType& type) {
   // Reads and writes let the window paint: nothing else may start meanwhile.
   BusyScope busy(doc_.busy);
   state_.mode = mode;
   platform_.events->SetWaitCursor(true);
   bool ok = false;
   try {
-    ok = mode == LoadMode::Open || mode == LoadMode::Import ? Load(mode, path, file_type_index)
-                                                            : Store(mode, path, file_type_index);
+    ok = mode == LoadMode::Open || mode == LoadMode::Import ? Load(mode, path, type) : Store(mode, path, type);
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the read or the write themselves (they report it as a
     // value); the document is as the last finished step left it.
@@ -110,10 +109,10 @@ bool FileDispatch::LoadOrSave(LoadMode mode, std::u16string_view path, int& file
   return ok;
 }
 
-bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_index) {
+bool FileDispatch::Load(LoadMode mode, std::u16string_view path, FileType& type) {
   if (mode == LoadMode::Open) platform_.events->CloseCheckResults();
   Progress progress(platform_.status);
-  progress.SetOperation(mode, file_type_index);
+  progress.SetOperation(mode, type.format == FileFormat::Favourites);
   progress.SetQuiet(state_.autosave_running);
 
   FileBytes buffer;
@@ -138,17 +137,17 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
     duplicates_.Reset();
     duplicates_.prompter = platform_.prompter;
 
-    TerminateReadBuffer(buffer, file_type_index);
+    TerminateReadBuffer(buffer, type.format);
     FileReadRequest ctx;
     ctx.mode = mode;
-    ctx.file_type_index = file_type_index;
+    ctx.type = type;
     ctx.duplicates = &duplicates_;
     ctx.progress = &progress;
     ctx.include_home = state_.favourites_include_home;
     error = ReadWithinMemory(doc_, buffer, size, ctx);
     if (mode == LoadMode::Open) {
       doc_.journal.SetState(JournalState::NewStep);
-      file_type_index = ctx.file_type_index;
+      type = ctx.type;
     }
     dropped = duplicates_.dropped;
 
@@ -201,7 +200,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, int& file_type_
   return true;
 }
 
-int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int file_type_index) {
+int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, FileType type) {
   std::filesystem::path native = NativePath(target);
   // The read-only question comes before anything is written.
   if (IsReadOnlyFile(native)) {
@@ -214,11 +213,11 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
   SafeFileWriter out(native);
 
   Progress progress(platform_.status);
-  progress.SetOperation(mode, file_type_index);
+  progress.SetOperation(mode, type.format == FileFormat::Favourites);
   progress.SetQuiet(state_.autosave_running);
   FileWriteRequest ctx;
   ctx.mode = mode;
-  ctx.file_type_index = file_type_index;
+  ctx.type = type;
   ctx.progress = &progress;
   ctx.options = options_;
   int error = WriteWithinMemory(doc_, out, ctx);
@@ -229,17 +228,17 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, int f
   return error;
 }
 
-bool FileDispatch::Store(LoadMode mode, std::u16string_view path, int file_type_index) {
+bool FileDispatch::Store(LoadMode mode, std::u16string_view path, FileType type) {
   std::u16string target(path);
   std::u16string untranslated;
-  if (file_type_index == kTypeOv2 && options_.translate_name) {
+  if (type.format == FileFormat::Ov2 && options_.translate_name) {
     std::u16string translated = TomTomNameToFileName(path);
     if (translated != target) {
       untranslated = target;
       target = translated;
     }
   }
-  int error = WriteTarget(mode, target, file_type_index);
+  int error = WriteTarget(mode, target, type);
   if (error > 0) Show(error, DisplayName(target), MessageIcon::Warning);
   if (error == 0 && !untranslated.empty()) {
     // The file now lives under its device name; the plain name would be a stale copy.
@@ -264,7 +263,7 @@ void FileDispatch::ResetToNewDocument() {
   doc_.journal.SetState(JournalState::NewStep);
   state_.path.clear();
   state_.title = std::u16string(LoadText(kUntitled));
-  state_.file_type_index = kTypeOv2;
+  state_.file_type = FileType{FileFormat::Ov2};
   state_.favourites_document = false;
   doc_.modified = false;
   doc_.title_refresh = true;
@@ -286,7 +285,7 @@ FileDialogSetup FileDispatch::DialogSetup(LoadMode mode) const {
   setup.file_name = state_.title;
   setup.folder = FolderOf(state_.path);
   setup.filters = FiltersFor(mode);
-  setup.preselected_entry = PreselectedEntry(mode, state_.file_type_index);
+  setup.preselected_entry = PreselectedEntry(mode, state_.file_type);
   setup.must_exist = !UsesSaveList(mode);
   setup.confirm_overwrite = UsesSaveList(mode);
   return setup;
@@ -298,7 +297,7 @@ void FileDispatch::AddRecent(std::u16string_view path) {
 
 bool FileDispatch::RunDialogAnswer(LoadMode mode, const FileDialogAnswer& answer) {
   FileChoice choice = TypeFromDialog(mode, answer.entry, answer.path);
-  int type = choice.file_type_index;
+  FileType type = choice.type;
   if (!LoadOrSave(mode, choice.path, type)) return false;
   AddRecent(choice.path);
   bool takes_identity =
@@ -306,7 +305,7 @@ bool FileDispatch::RunDialogAnswer(LoadMode mode, const FileDialogAnswer& answer
   if (takes_identity) {
     state_.path = choice.path;
     state_.title = TitleOf(choice.path);
-    state_.file_type_index = type;
+    state_.file_type = type;
     state_.favourites_document = false;
     doc_.title_refresh = true;
   }
@@ -325,11 +324,11 @@ bool FileDispatch::OpenPath(std::u16string_view path) {
   std::u16string own(path);
   state_.path = own;
   state_.title = TitleOf(own);
-  state_.file_type_index = TypeFromExtension(own);
+  state_.file_type = TypeFromExtension(own);
   state_.favourites_document = false;
-  int type = state_.file_type_index;
+  FileType type = state_.file_type;
   if (!LoadOrSave(LoadMode::Open, own, type)) return false;
-  state_.file_type_index = type;
+  state_.file_type = type;
   AddRecent(own);
   return true;
 }
@@ -391,8 +390,8 @@ bool FileDispatch::Open() {
 }
 
 bool FileDispatch::Save(bool autosave) {
-  if (!state_.path.empty() && state_.file_type_index != kTypeGpi) {
-    int type = state_.file_type_index;
+  if (!state_.path.empty() && state_.file_type.format != FileFormat::Gpi) {
+    FileType type = state_.file_type;
     return LoadOrSave(LoadMode::Save, state_.path, type);
   }
   // An untitled or Garmin document needs a new name; the automatic save never asks.

@@ -78,10 +78,9 @@ class FileDispatch {
  public:
   FileDispatch(Document& doc, OpenFileState& state, const FileOptions& options, FilePlatform platform);
 
-  // One file operation on `path` with `file_type_index`. Reading may change the
-  // index (text encodings, a phonebook behind .txt). True on success; failures have
-  // been shown.
-  bool LoadOrSave(LoadMode mode, std::u16string_view path, int& file_type_index);
+  // One file operation on `path` as `type`. Reading may change the type (text
+  // encodings, a phonebook behind .txt). True on success; failures have been shown.
+  bool LoadOrSave(LoadMode mode, std::u16string_view path, FileType& type);
 
   // Shows the dialog of the mode and runs the operation it asks for.
   bool FileDialog(LoadMode mode);
@@ -121,9 +120,9 @@ class FileDispatch {
   const DuplicateCheckState& duplicates() const { return duplicates_; }
 
  private:
-  bool Load(LoadMode mode, std::u16string_view path, int& file_type_index);
-  bool Store(LoadMode mode, std::u16string_view path, int file_type_index);
-  int WriteTarget(LoadMode mode, const std::u16string& target, int file_type_index);
+  bool Load(LoadMode mode, std::u16string_view path, FileType& type);
+  bool Store(LoadMode mode, std::u16string_view path, FileType type);
+  int WriteTarget(LoadMode mode, const std::u16string& target, FileType type);
   void ResetToNewDocument();
   void Show(int message_id, std::u16string_view arg, MessageIcon icon);
   bool Save(bool autosave);

@@ -1,7 +1,8 @@
 #pragma once
-// FileTypeIndex and the decisions of the file dialogs: the Open and Save filter
-// lists, the entry preselected for a document, and the type (and file name) that
-// a chosen entry and file name give. Pure functions; the GUI draws the dialogs.
+// The file type of a document and the decisions of the file dialogs: the Open and
+// Save filter lists, the entry preselected for a document, and the type (and file
+// name) that a chosen entry and file name give. Pure functions; the GUI draws the
+// dialogs.
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,25 +11,9 @@
 
 namespace quill {
 
-// FileTypeIndex values. 1-9 are the Open list's entries; 10-21 the written text
-// variants (format x encoding); 0 the favourites of MapSettings.cfg.
-inline constexpr int kTypeFavourites = 0;
-inline constexpr int kTypeOv2 = 1;
-inline constexpr int kTypePhonebook = 2;
-inline constexpr int kTypeKml = 3;
-inline constexpr int kTypeGpx = 4;
-inline constexpr int kTypeGpi = 5;
-inline constexpr int kTypeCsv = 6;
-inline constexpr int kTypeAsc = 7;
-inline constexpr int kTypePoi = 8;
-inline constexpr int kTypeTabText = 9;
-inline constexpr int kTypeCsvAnsi = 10;  // +1 Unicode, +2 UTF-8
-inline constexpr int kTypeAscAnsi = 13;
-inline constexpr int kTypePoiAnsi = 16;
-inline constexpr int kTypeTabAnsi = 19;
-inline constexpr int kLastFileType = 21;
-
-enum class SaveEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
+// How a delimited text file is encoded: the system's 8-bit code page, UTF-16LE with
+// FF FE, or UTF-8 with EF BB BF.
+enum class TextEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
 
 enum class FileFormat : int { Favourites, Ov2, Phonebook, Kml, Gpx, Gpi, Csv, Asc, Poi, TabText };
 
@@ -36,7 +21,7 @@ enum class FileFormat : int { Favourites, Ov2, Phonebook, Kml, Gpx, Gpi, Csv, As
 // encoding it is written in.
 struct FileType {
   FileFormat format = FileFormat::Ov2;
-  SaveEncoding encoding = SaveEncoding::Ansi;
+  TextEncoding encoding = TextEncoding::Ansi;
   // Whether a text type knows its encoding (read from the file or chosen to save).
   bool variant = false;
   bool operator==(const FileType&) const = default;
@@ -61,24 +46,25 @@ std::u16string FilterLabel(const FileFilter& filter);
 // The dialog's title: "Abrir", "Guardar Como", "Importar", "Exportar".
 int FileDialogTitleId(LoadMode mode);
 
-// The entry preselected for a document of that FileTypeIndex.
-int PreselectedEntry(LoadMode mode, int file_type_index);
+// The entry preselected for a document of that type.
+int PreselectedEntry(LoadMode mode, FileType type);
 
 // What the dialog's answer means: the type to read or write and the path to use
 // (a ".gpi" name is saved as ".ov2").
 struct FileChoice {
-  int file_type_index = kTypeOv2;
+  FileType type;
   std::u16string path;
 };
 FileChoice TypeFromDialog(LoadMode mode, int entry, std::u16string_view path);
 
 // The type of a path opened without a dialog (recent files, drag and drop, command
-// line, the command-line tool): .ov2 1, .kml 3, .gpx 4, .gpi 5, .csv 6, .asc 7,
-// .poi 8, anything else 9.
-int TypeFromExtension(std::u16string_view path);
+// line, the command-line tool): .ov2, .kml, .gpx, .gpi, .csv, .asc and .poi by
+// their extension, anything else tab text. The text types do not know their
+// encoding yet.
+FileType TypeFromExtension(std::u16string_view path);
 // The Save As rule without a dialog: the written type of a file name, text in the
 // given encoding; rewrites a ".gpi" name to ".ov2".
-FileChoice SaveTypeFromExtension(std::u16string_view path, SaveEncoding encoding, bool phonebook);
+FileChoice SaveTypeFromExtension(std::u16string_view path, TextEncoding encoding, bool phonebook);
 
 // Whether a dropped file may be opened: ov2, kml, gpx, gpi, csv, asc, poi, txt.
 bool IsOpenableExtension(std::u16string_view path);

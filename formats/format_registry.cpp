@@ -19,17 +19,15 @@ namespace quill {
 namespace {
 
 int ReadFavouritesFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) {
-  return ReadFavourites(ctx, data, r.include_home, r.file_type_index);
+  return ReadFavourites(ctx, data, r.include_home, r.type);
 }
 int ReadOv2File(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadOv2(ctx, data); }
 int ReadPhonebookFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadPhonebook(ctx, data); }
 int ReadKmlFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadKml(ctx, data); }
 int ReadGpxFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadGpx(ctx, data); }
 int ReadGpiFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadGpi(ctx, data); }
-int ReadCommaFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) {
-  return ReadCommaText(ctx, data, r.file_type_index);
-}
-int ReadTabFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) { return ReadTabText(ctx, data, r.file_type_index); }
+int ReadCommaFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) { return ReadCommaText(ctx, data, r.type); }
+int ReadTabFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) { return ReadTabText(ctx, data, r.type); }
 
 int WriteOv2File(Document& doc, OutputFile& out, FileType, const FileWriteRequest& r) {
   Ov2WriteOptions options;
@@ -48,10 +46,10 @@ int WriteGpxFile(Document& doc, OutputFile& out, FileType, const FileWriteReques
   return WriteGpx(doc, r.mode, out, r.progress);
 }
 int WriteCommaFile(Document& doc, OutputFile& out, FileType type, const FileWriteRequest& r) {
-  return WriteCommaText(doc, r.mode, out, IndexOfFileType(type), r.progress);
+  return WriteCommaText(doc, r.mode, out, type, r.progress);
 }
 int WriteTabFile(Document& doc, OutputFile& out, FileType type, const FileWriteRequest& r) {
-  return WriteTabText(doc, r.mode, out, IndexOfFileType(type), r.progress);
+  return WriteTabText(doc, r.mode, out, type, r.progress);
 }
 
 constexpr FormatRow kRows[] = {
@@ -95,7 +93,7 @@ std::optional<FileType> FileTypeFromIndex(int index) {
   const int variant = index - kFirstVariantIndex;
   if (variant < 0 || variant >= 12) return std::nullopt;
   return FileType{static_cast<FileFormat>(IndexOfFormat(FileFormat::Csv) + variant / 3),
-                  static_cast<SaveEncoding>(variant % 3), true};
+                  static_cast<TextEncoding>(variant % 3), true};
 }
 
 int IndexOfFileType(FileType type) {

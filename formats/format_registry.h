@@ -32,7 +32,7 @@ struct FormatRow {
   bool chosen_by_extension;       // false: reached only through its dialog entry or by the reader
   std::u16string_view pattern;    // the dialogs' filter, "*.ov2"
   int open_text_id;               // its Open list entry; 0 for none
-  // Its Save list entries and batch targets, one per SaveEncoding when the format
+  // Its Save list entries and batch targets, one per TextEncoding when the format
   // has encodings, else only the first; 0 for none.
   std::array<int, 3> save_text_ids;
   std::array<int, 3> batch_text_ids;
@@ -46,9 +46,8 @@ struct FormatRow {
 std::span<const FormatRow> FormatRows();
 const FormatRow& RowOf(FileFormat format);
 
-// The numbers of the file types outside the program (settings, device and batch
-// callers that still count): 0 favourites, 1-9 the Open list, 10-21 the written
-// text variants. nullopt for any other number.
+// The numbers other programs and older files give the file types: 0 favourites,
+// 1-9 the Open list, 10-21 the written text variants. nullopt for any other number.
 std::optional<FileType> FileTypeFromIndex(int index);
 // The unvaried number 1-9 of a format; text types with a variant give 10-21.
 int IndexOfFileType(FileType type);

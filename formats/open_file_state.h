@@ -13,10 +13,10 @@ namespace quill {
 struct OpenFileState {
   std::u16string path;   // empty for a new document
   std::u16string title;  // the file name without extension; "Sin titulo" when new
-  int file_type_index = kTypeOv2;
+  FileType file_type;
   // Rows read from a device's favourites rather than a file.
   bool favourites_document = false;
-  // Reading favourites (FileTypeIndex 0): home and recent destinations too.
+  // Reading favourites: home and recent destinations too.
   bool favourites_include_home = false;
   // The last file operation's mode (readers and writers consult it while it runs).
   LoadMode mode = LoadMode::Open;

@@ -88,12 +88,6 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
   return CodePageToUtf16(AsChars(bytes), 0);
 }
 
-CommaFormat CommaFormatOf(int file_type_index) {
-  if (file_type_index == 7 || (file_type_index >= 13 && file_type_index <= 15)) return CommaFormat::Asc;
-  if (file_type_index == 8 || (file_type_index >= 16 && file_type_index <= 18)) return CommaFormat::Poi;
-  return CommaFormat::Csv;
-}
-
 std::vector<std::u16string> SplitCommaLine(std::u16string_view line) {
   std::vector<std::u16string> fields(1);
   bool quoted = false;
@@ -145,12 +139,12 @@ std::u16string TakeTrailingPhone(std::u16string& field) {
   return phone;
 }
 
-int ReadCommaText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
+int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   Document& doc = ctx.doc;
-  const CommaFormat format = CommaFormatOf(file_type_index);
+  const FileFormat format = type.format;
   TextEncoding encoding;
   const std::u16string text = DecodeTextFile(bytes, &encoding);
-  file_type_index = kFirstTextVariant + 3 * static_cast<int>(format) + static_cast<int>(encoding);
+  type = FileType{format, encoding, true};
 
   bool first_line = true;
   ForEachLine(text, ctx, [&](std::u16string_view line) {
@@ -162,7 +156,7 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
     if (titles) return;
     const int row = AppendReaderRow(ctx, fields[2]);
     if (row < 0) return;
-    if (format == CommaFormat::Asc) {
+    if (format == FileFormat::Asc) {
       FillCoordinate(doc, kColLng, AscCoordinate(fields[0]), row);
       FillCoordinate(doc, kColLat, AscCoordinate(fields[1]), row);
     } else {
@@ -183,15 +177,15 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
   return 0;
 }
 
-int ReadTabText(LoadContext& ctx, ByteSpan bytes, int& file_type_index) {
+int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   Document& doc = ctx.doc;
   if (!bytes.empty() && bytes[0] == '"') {
-    file_type_index = 2;
+    type = FileType{FileFormat::Phonebook};
     return ReadPhonebook(ctx, bytes);
   }
   TextEncoding encoding;
   const std::u16string text = DecodeTextFile(bytes, &encoding);
-  file_type_index = kTabTextVariant + static_cast<int>(encoding);
+  type = FileType{FileFormat::TabText, encoding, true};
   const int first = doc.display.lng_first ? kColLng : kColLat;
   const int second = doc.display.lng_first ? kColLat : kColLng;
 

@@ -5,31 +5,22 @@
 #include <string>
 
 #include "core/document.h"
+#include "formats/file_types.h"
 #include "formats/format_output.h"
 #include "formats/row_rules.h"
 
 namespace quill {
 
-enum class TextEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
-enum class CommaFormat : int { Csv = 0, Asc = 1, Poi = 2 };
-
-// FileTypeIndex values of the text formats.
-inline constexpr int kFirstTextVariant = 10;  // .csv ANSI; then Unicode, UTF-8, .asc ...
-inline constexpr int kTabTextVariant = 19;    // .txt tab ANSI, Unicode, UTF-8
-
 // Decodes a whole text file by its byte-order mark; `found` receives the encoding.
 std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found);
 
-// file_type_index is 6, 7 or 8 (or a variant 10-18) on entry and the variant
-// read on return. Always returns 0: lines that cannot be used give no row.
-int ReadCommaText(LoadContext& ctx, ByteSpan bytes, int& file_type_index);
+// `type` is .csv, .asc or .poi on entry; on return it also has the encoding read.
+// Always returns 0: lines that cannot be used give no row.
+int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 
 // The tab format; a file whose first byte is a double quote is a phonebook
-// (file_type_index becomes 2 and the phonebook reader's result is returned).
-int ReadTabText(LoadContext& ctx, ByteSpan bytes, int& file_type_index);
-
-// The comma format of a FileTypeIndex from 6 to 18.
-CommaFormat CommaFormatOf(int file_type_index);
+// (`type` becomes the phonebook and the phonebook reader's result is returned).
+int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 
 // Splits a comma line: a run of n double quotes gives n/2 quotes and an odd run
 // switches the quoted state, in which commas belong to the field.

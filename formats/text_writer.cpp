@@ -10,13 +10,6 @@
 namespace quill {
 namespace {
 
-TextEncoding EncodingOf(int file_type_index) {
-  if (file_type_index < kFirstTextVariant || file_type_index > kTabTextVariant + 2) {
-    return TextEncoding::Ansi;
-  }
-  return static_cast<TextEncoding>((file_type_index - kFirstTextVariant) % 3);
-}
-
 std::string Encode(std::u16string_view text, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::Unicode: {
@@ -69,9 +62,8 @@ std::u16string JoinFields(const std::array<std::u16string, N>& raw,
 }
 
 template <typename LineFn>
-int WriteLines(const Document& doc, LoadMode mode, OutputFile& out, int file_type_index,
-               Progress* progress, LineFn make_line) {
-  const TextEncoding encoding = EncodingOf(file_type_index);
+int WriteLines(const Document& doc, LoadMode mode, OutputFile& out, TextEncoding encoding, Progress* progress,
+               LineFn make_line) {
   if (!WriteBom(out, encoding)) return msg::kWriteFailed;
   const auto rows = RowsToWrite(doc, mode);
   std::size_t done = 0;
@@ -85,10 +77,9 @@ int WriteLines(const Document& doc, LoadMode mode, OutputFile& out, int file_typ
 
 }  // namespace
 
-int WriteCommaText(const Document& doc, LoadMode mode, OutputFile& out, int file_type_index,
-                   Progress* progress) {
-  const CommaFormat format = CommaFormatOf(file_type_index);
-  return WriteLines(doc, mode, out, file_type_index, progress, [&](int row) {
+int WriteCommaText(const Document& doc, LoadMode mode, OutputFile& out, FileType type, Progress* progress) {
+  const FileFormat format = type.format;
+  return WriteLines(doc, mode, out, type.encoding, progress, [&](int row) {
     const std::array<std::u16string, 5> raw = {
         FileCoordinate(doc, row, kColLng), FileCoordinate(doc, row, kColLat),
         doc.table.GetCell(row, kColName), doc.table.GetCell(row, kColComment),
@@ -96,9 +87,9 @@ int WriteCommaText(const Document& doc, LoadMode mode, OutputFile& out, int file
     std::array<std::u16string, 5> shown = raw;
     for (int i : {2, 3}) {
       const bool needs = raw[i].find_first_of(u",\"") != std::u16string::npos;
-      if (format != CommaFormat::Csv || needs) shown[i] = Quoted(raw[i]);
+      if (format != FileFormat::Csv || needs) shown[i] = Quoted(raw[i]);
     }
-    if (format == CommaFormat::Poi) shown[4] = Quoted(raw[4]);
+    if (format == FileFormat::Poi) shown[4] = Quoted(raw[4]);
     // A last comment field gives its tail to the phone when read; an empty phone
     // field after a comment that ends like a number keeps the comment whole.
     std::u16string tail = raw[3];
@@ -107,11 +98,10 @@ int WriteCommaText(const Document& doc, LoadMode mode, OutputFile& out, int file
   });
 }
 
-int WriteTabText(const Document& doc, LoadMode mode, OutputFile& out, int file_type_index,
-                 Progress* progress) {
+int WriteTabText(const Document& doc, LoadMode mode, OutputFile& out, FileType type, Progress* progress) {
   const int first = doc.display.lng_first ? kColLng : kColLat;
   const int second = doc.display.lng_first ? kColLat : kColLng;
-  return WriteLines(doc, mode, out, file_type_index, progress, [&](int row) {
+  return WriteLines(doc, mode, out, type.encoding, progress, [&](int row) {
     const std::array<std::u16string, 5> raw = {
         doc.table.GetCell(row, kColName), FileCoordinate(doc, row, first),
         FileCoordinate(doc, row, second), doc.table.GetCell(row, kColPhone),

@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quill::fuzz::FuzzInput in;
   quill::fuzz::Prepare(in, data, size);
   quill::LoadContext ctx(in.doc, in.mode);
-  int type = 0;
+  quill::FileType type{quill::FileFormat::Favourites};
   quill::ReadFavourites(ctx, in.file, in.flags & 128, type);
   return 0;
 }

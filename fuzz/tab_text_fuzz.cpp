@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quill::fuzz::FuzzInput in;
   quill::fuzz::Prepare(in, data, size);
   quill::LoadContext ctx(in.doc, in.mode);
-  int type = 9;
+  quill::FileType type{quill::FileFormat::TabText};
   quill::ReadTabText(ctx, in.file, type);
   return 0;
 }

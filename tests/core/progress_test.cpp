@@ -39,7 +39,7 @@ std::u16string ShownText(int id, int percent) {
 TEST(ShowProgress, ShowsEachNewPercentageOnce) {
   RecordingSink sink;
   Progress progress(&sink);
-  progress.SetOperation(LoadMode::Open, 1);
+  progress.SetOperation(LoadMode::Open, false);
   progress.ShowProgress(200, 3);  // 1%
   progress.ShowProgress(200, 2);  // 1% again: nothing
   ASSERT_EQ(sink.calls.size(), 4u);
@@ -67,20 +67,20 @@ TEST(ShowProgress, ShowsEachNewPercentageOnce) {
 TEST(ShowProgress, TextFollowsLoadModeAndFavourites) {
   struct Case {
     LoadMode mode;
-    int file_type;
+    bool favourites;
     int id;
   } cases[] = {
-      {LoadMode::Open, 3, msg::kReadingFile},
-      {LoadMode::Save, 3, msg::kWritingFile},
-      {LoadMode::Import, 3, msg::kImportingFile},
-      {LoadMode::Export, 3, msg::kExportingFile},
-      {LoadMode::Open, 0, msg::kReadingFavourites},
-      {LoadMode::Import, 0, msg::kReadingFavourites},
+      {LoadMode::Open, false, msg::kReadingFile},
+      {LoadMode::Save, false, msg::kWritingFile},
+      {LoadMode::Import, false, msg::kImportingFile},
+      {LoadMode::Export, false, msg::kExportingFile},
+      {LoadMode::Open, true, msg::kReadingFavourites},
+      {LoadMode::Import, true, msg::kReadingFavourites},
   };
   for (const Case& c : cases) {
     RecordingSink sink;
     Progress progress(&sink);
-    progress.SetOperation(c.mode, c.file_type);
+    progress.SetOperation(c.mode, c.favourites);
     progress.ShowProgress(4, 3);
     ASSERT_EQ(sink.calls.size(), 4u);
     EXPECT_EQ(sink.calls[1], ShownText(c.id, 75)) << c.id;

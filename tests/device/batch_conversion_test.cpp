@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_type_printer.h"
 #include "support/scripted_platform.h"
 
 namespace quill {
@@ -124,23 +125,23 @@ TEST_F(BatchConversionTest, UnlistableFolderEndsWithTheListingError) {
 
 TEST_F(BatchConversionTest, TargetsAndSources) {
   ASSERT_EQ(BatchTargets().size(), 14u);
-  EXPECT_EQ(BatchTargets()[13].save_type, 21);
+  EXPECT_EQ(BatchTargets()[13].save_type, (FileType{FileFormat::TabText, TextEncoding::Utf8, true}));
   EXPECT_EQ(BatchTargets()[13].extension, u"txt");
-  EXPECT_EQ(BatchSourceType(u"x.GPI"), 5);
-  EXPECT_EQ(BatchSourceType(u"x.txt"), 9);
-  EXPECT_EQ(BatchSourceType(u"x.ov2"), 0);
-  EXPECT_EQ(BatchSourceType(u"x.dat"), 0);
-  EXPECT_EQ(BatchSourceType(u"x.kmlx"), 0);
+  EXPECT_EQ(BatchSourceType(u"x.GPI"), FileType{FileFormat::Gpi});
+  EXPECT_EQ(BatchSourceType(u"x.txt"), FileType{FileFormat::TabText});
+  EXPECT_EQ(BatchSourceType(u"x.ov2"), std::nullopt);
+  EXPECT_EQ(BatchSourceType(u"x.dat"), std::nullopt);
+  EXPECT_EQ(BatchSourceType(u"x.kmlx"), std::nullopt);
 }
 
 TEST(BatchConversion, BatchTargetsAreTheWrittenFormatsInEachEncoding) {
   const auto targets = BatchTargets();
   ASSERT_EQ(targets.size(), static_cast<std::size_t>(kBatchTargetCount));
-  EXPECT_EQ(targets[0].save_type, 3);
+  EXPECT_EQ(targets[0].save_type, FileType{FileFormat::Kml});
   EXPECT_EQ(targets[3].extension, u"csv");
-  EXPECT_EQ(targets[3].save_type, 11);
+  EXPECT_EQ(targets[3].save_type, (FileType{FileFormat::Csv, TextEncoding::Unicode, true}));
   EXPECT_EQ(targets[13].extension, u"txt");
-  EXPECT_EQ(targets[13].save_type, 21);
+  EXPECT_EQ(targets[13].save_type, (FileType{FileFormat::TabText, TextEncoding::Utf8, true}));
 }
 
 }  // namespace

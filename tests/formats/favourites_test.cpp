@@ -3,6 +3,7 @@
 #include "format_test_support.h"
 #include "formats/favourites_reader.h"
 #include "formats/tomtom_code.h"
+#include "support/file_type_printer.h"
 
 namespace quill {
 namespace {
@@ -31,9 +32,9 @@ std::string Entry(std::uint8_t kind, std::int32_t lng, std::int32_t lat, const s
 
 std::vector<Cells> Read(Document& doc, const std::string& bytes, bool all) {
   LoadContext ctx(doc, LoadMode::Import);
-  int type = 0;
+  FileType type{FileFormat::Favourites};
   EXPECT_EQ(ReadFavourites(ctx, Bytes(bytes), all, type), 0);
-  EXPECT_EQ(type, 1);
+  EXPECT_EQ(type, FileType{FileFormat::Ov2});
   return AllRows(doc);
 }
 

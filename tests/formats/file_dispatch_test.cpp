@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 
 #include "core/row_operations.h"
+#include "core/string_ids.h"
+#include "core/string_table.h"
 #include "core/undo_redo.h"
+#include "support/file_type_printer.h"
 #include "support/scripted_platform.h"
 
 namespace quill {
@@ -72,7 +75,7 @@ TEST_F(FileDispatchTest, OpenReplacesTheDocumentAndLeavesNothingToUndo) {
   EXPECT_FALSE(doc.journal.CanUndo());
   EXPECT_EQ(state.path, dir.U("a.ov2"));
   EXPECT_EQ(state.title, u"a");
-  EXPECT_EQ(state.file_type_index, kTypeOv2);
+  EXPECT_EQ(state.file_type, FileType{FileFormat::Ov2});
   EXPECT_EQ(state.recent.entries(), (std::vector<std::u16string>{dir.U("a.ov2"), dir.U("first.ov2")}));
   EXPECT_EQ(events.replaced, 2);
   EXPECT_EQ(events.timer_restarts, 2);
@@ -176,7 +179,7 @@ TEST_F(FileDispatchTest, TheVariantTheReaderFindsIsWhatSaveWrites) {
   // A UTF-8 .csv is saved as UTF-8 .csv again.
   WriteBytes(dir / "a.csv", "\xEF\xBB\xBF-3.70379,40.41678,Uno\r\n");
   ASSERT_TRUE(files.OpenPath(dir.U("a.csv")));
-  EXPECT_EQ(state.file_type_index, kTypeCsvAnsi + 2);
+  EXPECT_EQ(state.file_type, (FileType{FileFormat::Csv, TextEncoding::Utf8, true}));
   doc.modified = true;
   ASSERT_TRUE(files.Save());
   EXPECT_EQ(ReadBytes(dir / "a.csv").substr(0, 3), "\xEF\xBB\xBF");
@@ -185,7 +188,7 @@ TEST_F(FileDispatchTest, TheVariantTheReaderFindsIsWhatSaveWrites) {
   doc.display.show_distance = true;
   WriteBytes(dir / "x.dat", "\"Ana\",\"+34 600\",\"CELL\"\r\n");
   ASSERT_TRUE(files.OpenPath(dir.U("x.dat")));
-  EXPECT_EQ(state.file_type_index, kTypePhonebook);
+  EXPECT_EQ(state.file_type, FileType{FileFormat::Phonebook});
   EXPECT_EQ(doc.kind, DocumentKind::Phonebook);
   EXPECT_FALSE(doc.display.show_distance);  // a phonebook has no distances
   EXPECT_FALSE(doc.journal.CanUndo());
@@ -194,6 +197,28 @@ TEST_F(FileDispatchTest, TheVariantTheReaderFindsIsWhatSaveWrites) {
   ASSERT_TRUE(files.SaveAs());
   EXPECT_EQ(state.path, dir.U("x.dat"));
   EXPECT_EQ(ReadBytes(dir / "y.txt"), "\"Ana\",\"+34 600\",\"CELL\"\r\n");
+}
+
+TEST_F(FileDispatchTest, FavouritesAreReadUnderTheirOwnStatusAndSavedAsOv2) {
+  struct Case {
+    const char* file;
+    FileType type;
+    int status_id;
+  };
+  const Case cases[] = {
+      {"MapSettings.cfg", FileType{FileFormat::Favourites}, msg::kReadingFavourites},
+      {"a.ov2", FileType{FileFormat::Ov2}, msg::kReadingFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBytes(dir / c.file, c.type.format == FileFormat::Ov2 ? Ov2Of({"Uno"}) : std::string(40, '\0'));
+    status.texts.clear();
+    FileType type = c.type;
+    ASSERT_TRUE(files.LoadOrSave(LoadMode::Open, dir.U(c.file), type));
+    EXPECT_EQ(type, FileType{FileFormat::Ov2});
+    ASSERT_FALSE(status.texts.empty());
+    EXPECT_EQ(status.texts.back(), ShapeStatusText(FormatMessage(c.status_id, {100LL})));
+  }
 }
 
 TEST_F(FileDispatchTest, SaveFallsBackToSaveAsButTheAutomaticSaveNever) {
@@ -208,7 +233,7 @@ TEST_F(FileDispatchTest, SaveFallsBackToSaveAsButTheAutomaticSaveNever) {
 
   // A Garmin document has a path but cannot be written back.
   state.path = dir.U("g.gpi");
-  state.file_type_index = kTypeGpi;
+  state.file_type = FileType{FileFormat::Gpi};
   EXPECT_FALSE(files.AutosaveTick());
   EXPECT_EQ(chooser.shown.size(), 2u);
   chooser.answers.push_back(FileDialogAnswer{1, dir.U("g.gpi")});

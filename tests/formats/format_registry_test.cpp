@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/file_types.h"
+#include "support/file_type_printer.h"
 
 namespace quill {
 namespace {
@@ -21,12 +22,12 @@ TEST(FormatRegistry, OutsideNumbersAndTypesConvertBothWays) {
       {5, {FileFormat::Gpi}, 5},
       {6, {FileFormat::Csv}, 6},
       {9, {FileFormat::TabText}, 9},
-      {10, {FileFormat::Csv, SaveEncoding::Ansi, true}, 10},
-      {12, {FileFormat::Csv, SaveEncoding::Utf8, true}, 12},
-      {14, {FileFormat::Asc, SaveEncoding::Unicode, true}, 14},
-      {18, {FileFormat::Poi, SaveEncoding::Utf8, true}, 18},
-      {19, {FileFormat::TabText, SaveEncoding::Ansi, true}, 19},
-      {21, {FileFormat::TabText, SaveEncoding::Utf8, true}, 21},
+      {10, {FileFormat::Csv, TextEncoding::Ansi, true}, 10},
+      {12, {FileFormat::Csv, TextEncoding::Utf8, true}, 12},
+      {14, {FileFormat::Asc, TextEncoding::Unicode, true}, 14},
+      {18, {FileFormat::Poi, TextEncoding::Utf8, true}, 18},
+      {19, {FileFormat::TabText, TextEncoding::Ansi, true}, 19},
+      {21, {FileFormat::TabText, TextEncoding::Utf8, true}, 21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -37,7 +38,7 @@ TEST(FormatRegistry, OutsideNumbersAndTypesConvertBothWays) {
   }
   for (int outside : {-1, 22, 100}) EXPECT_FALSE(FileTypeFromIndex(outside).has_value()) << outside;
   // A format without encodings ignores one it is given.
-  EXPECT_EQ(IndexOfFileType({FileFormat::Kml, SaveEncoding::Utf8, true}), 3);
+  EXPECT_EQ(IndexOfFileType({FileFormat::Kml, TextEncoding::Utf8, true}), 3);
 }
 
 // Each dialog entry reads or writes the type of its own row.
@@ -46,18 +47,22 @@ TEST(FormatRegistry, DialogEntriesFollowTheRows) {
     LoadMode mode;
     int entry;
     const char16_t* path;
-    int type;
+    FileType type;
   };
   const Case cases[] = {
-      {LoadMode::Open, 2, u"/a/list.txt", 2},     {LoadMode::Open, 9, u"/a/list.txt", 9},
-      {LoadMode::Open, 5, u"/a/x.gpi", 5},        {LoadMode::Save, 1, u"/a/x.ov2", 1},
-      {LoadMode::Save, 2, u"/a/x.txt", 2},        {LoadMode::Save, 6, u"/a/x.csv", 11},
-      {LoadMode::Save, 10, u"/a/x.asc", 15},      {LoadMode::Save, 16, u"/a/x.txt", 21},
-      {LoadMode::Export, 13, u"/a/x.poi", 18},
+      {LoadMode::Open, 2, u"/a/list.txt", {FileFormat::Phonebook}},
+      {LoadMode::Open, 9, u"/a/list.txt", {FileFormat::TabText}},
+      {LoadMode::Open, 5, u"/a/x.gpi", {FileFormat::Gpi}},
+      {LoadMode::Save, 1, u"/a/x.ov2", {FileFormat::Ov2}},
+      {LoadMode::Save, 2, u"/a/x.txt", {FileFormat::Phonebook}},
+      {LoadMode::Save, 6, u"/a/x.csv", {FileFormat::Csv, TextEncoding::Unicode, true}},
+      {LoadMode::Save, 10, u"/a/x.asc", {FileFormat::Asc, TextEncoding::Utf8, true}},
+      {LoadMode::Save, 16, u"/a/x.txt", {FileFormat::TabText, TextEncoding::Utf8, true}},
+      {LoadMode::Export, 13, u"/a/x.poi", {FileFormat::Poi, TextEncoding::Utf8, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    EXPECT_EQ(TypeFromDialog(c.mode, c.entry, c.path).file_type_index, c.type);
+    EXPECT_EQ(TypeFromDialog(c.mode, c.entry, c.path).type, c.type);
     EXPECT_EQ(PreselectedEntry(c.mode, c.type), c.entry);
   }
   EXPECT_EQ(OpenFilters().size(), 9u);

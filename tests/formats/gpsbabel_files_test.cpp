@@ -76,8 +76,9 @@ TEST(GpsbabelFiles, ReadWithGpsbabelsNamesAndCoordinates) {
       {"written.kml", [](LoadContext& c, ByteSpan b) { return ReadKml(c, b); }},
       {"written.gpx", [](LoadContext& c, ByteSpan b) { return ReadGpx(c, b); }},
       {"written.gpi", [](LoadContext& c, ByteSpan b) { return ReadGpi(c, b); }},
-      {"written.asc", [](LoadContext& c, ByteSpan b) {
-         int type = 7;
+      {"written.asc",
+       [](LoadContext& c, ByteSpan b) {
+         FileType type{FileFormat::Asc};
          return ReadCommaText(c, b, type);
        }},
   };

@@ -140,7 +140,7 @@ Opened Read(const SplitCase& c, const ByteVector& bytes, std::size_t min_rows) {
   doc.kind = c.kind;
   doc.journal.SetState(c.mode == LoadMode::Open ? JournalState::Replaying : JournalState::NewStep);
   Progress progress(&recorder);
-  progress.SetOperation(c.mode, 1);
+  progress.SetOperation(c.mode, false);
   LoadContext ctx(doc, c.mode);
   ctx.progress = &progress;
   ctx.split_open_min_rows = min_rows;

@@ -3,6 +3,7 @@
 #include "format_test_support.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
+#include "support/file_type_printer.h"
 
 namespace quill {
 namespace {
@@ -11,49 +12,75 @@ using test::AllRows;
 using test::Bytes;
 using test::Cells;
 
-std::vector<Cells> ReadComma(const std::string& bytes, int type, Document& doc, int* variant = nullptr) {
+constexpr FileType kCsv{FileFormat::Csv};
+constexpr FileType kAsc{FileFormat::Asc};
+constexpr FileType kPoi{FileFormat::Poi};
+constexpr FileType kTab{FileFormat::TabText};
+
+// A text type that knows its encoding.
+constexpr FileType Variant(FileFormat format, TextEncoding encoding) { return {format, encoding, true}; }
+constexpr FileType kCsvAnsi = Variant(FileFormat::Csv, TextEncoding::Ansi);
+constexpr FileType kCsvUnicode = Variant(FileFormat::Csv, TextEncoding::Unicode);
+constexpr FileType kCsvUtf8 = Variant(FileFormat::Csv, TextEncoding::Utf8);
+constexpr FileType kAscAnsi = Variant(FileFormat::Asc, TextEncoding::Ansi);
+constexpr FileType kPoiAnsi = Variant(FileFormat::Poi, TextEncoding::Ansi);
+constexpr FileType kTabAnsi = Variant(FileFormat::TabText, TextEncoding::Ansi);
+
+std::vector<Cells> ReadComma(const std::string& bytes, FileType type, Document& doc, FileType* read = nullptr) {
   LoadContext ctx(doc);
   EXPECT_EQ(ReadCommaText(ctx, Bytes(bytes), type), 0);
-  if (variant) *variant = type;
+  if (read) *read = type;
   return AllRows(doc);
 }
 
-std::vector<Cells> ReadComma(const std::string& bytes, int type = 6) {
+std::vector<Cells> ReadComma(const std::string& bytes, FileType type = kCsv) {
   Document doc;
   return ReadComma(bytes, type, doc);
 }
 
 struct CommaCase {
   const char* what;
-  int type;
+  FileType type;
   std::string line;
   Cells expected;
 };
 
 TEST(CommaTextReader, ReadsLines) {
   const CommaCase cases[] = {
-      {"quoted name with doubled quotes; phone from the tail of the last field", 6,
+      {"quoted name with doubled quotes; phone from the tail of the last field",
+       kCsv,
        "4.35,50.85,\"Grand \"\"Place\"\" Hotel\",\"Rue du Midi, open daily +32 2 123 45 67\"",
        {"Grand \"Place\" Hotel", "4.35000", "50.85000", "+32 2 123 45 67", "Rue du Midi, open daily"}},
-      {"a fifth field is the phone and the fourth stays whole", 6,
+      {"a fifth field is the phone and the fourth stays whole",
+       kCsv,
        "4.35,50.85,Hotel,Room 12,+32 2 123",
        {"Hotel", "4.35000", "50.85000", "+32 2 123", "Room 12"}},
-      {"a last comment ending in a number gives it to the phone", 6, "4.35,50.85,Hotel,Room 12",
+      {"a last comment ending in a number gives it to the phone",
+       kCsv,
+       "4.35,50.85,Hotel,Room 12",
        {"Hotel", "4.35000", "50.85000", "12", "Room"}},
-      {"a parenthesised area code belongs to the phone", 6, "1,2,N,Call (91) 555-12",
+      {"a parenthesised area code belongs to the phone",
+       kCsv,
+       "1,2,N,Call (91) 555-12",
        {"N", "1.00000", "2.00000", "91 555-12", "Call"}},
-      {"blanks around separators as other programs write them", 6,
+      {"blanks around separators as other programs write them",
+       kCsv,
        " 4.35 , 50.85 , \"Hotel, Inn\" , \"Breakfast\" ",
        {"Hotel, Inn", "4.35000", "50.85000", "", "Breakfast"}},
-      {"unreadable coordinates leave the cells empty", 6, "x,999,Name",
-       {"Name", "", "", "", ""}},
-      {".asc minutes and seconds with colons", 7, "-3:42:13.68,40:25:0,\"Sol\"",
+      {"unreadable coordinates leave the cells empty", kCsv, "x,999,Name", {"Name", "", "", "", ""}},
+      {".asc minutes and seconds with colons",
+       kAsc,
+       "-3:42:13.68,40:25:0,\"Sol\"",
        {"Sol", "-3.70380", "40.41667", "", ""}},
-      {".asc degree, minute and second marks", 7, "-3\xC2\xB0" "42'13.68\"\",40 25 0,\"Sol\"",
+      {".asc degree, minute and second marks",
+       kAsc,
+       "-3\xC2\xB0"
+       "42'13.68\"\",40 25 0,\"Sol\"",
        {"Sol", "-3.70380", "40.41667", "", ""}},
-      {".asc text that is no number stays empty, never 0", 7, "abc,40.5,\"Sol\"",
-       {"Sol", "", "40.50000", "", ""}},
-      {".poi fields all quoted", 8, "2.1,41.3,\"Sagrada\",\"Basilica\",\"+34 93 2\"",
+      {".asc text that is no number stays empty, never 0", kAsc, "abc,40.5,\"Sol\"", {"Sol", "", "40.50000", "", ""}},
+      {".poi fields all quoted",
+       kPoi,
+       "2.1,41.3,\"Sagrada\",\"Basilica\",\"+34 93 2\"",
        {"Sagrada", "2.10000", "41.30000", "+34 93 2", "Basilica"}},
   };
   for (const CommaCase& c : cases) {
@@ -84,7 +111,7 @@ TEST(TextReaders, AFirstLineOfColumnTitlesGivesNoRow) {
   EXPECT_EQ(ReadComma("1,2,Sol\r\nx,y,Name\r\n").size(), 2u);
   Document doc;
   LoadContext ctx(doc);
-  int type = 9;
+  FileType type = kTab;
   ReadTabText(ctx, Bytes("Name\tLat\tLng\tPhone\r\nSol\t2\t1\r\n"), type);
   EXPECT_EQ(AllRows(doc), (std::vector<Cells>{{"Sol", "1.00000", "2.00000", "", ""}}));
 }
@@ -106,8 +133,8 @@ TEST(CommaTextReader, DetectsTheEncodingAndRecordsTheVariant) {
   struct Case {
     const char* what;
     std::string bytes;
-    int chosen;
-    int variant;
+    FileType chosen;
+    FileType variant;
   };
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("1,2,Caf\xE9\r\n3,4,Last")) {  // no final line end
@@ -115,15 +142,19 @@ TEST(CommaTextReader, DetectsTheEncodingAndRecordsTheVariant) {
     utf16.push_back('\0');
   }
   const Case cases[] = {
-      {"ANSI .csv", "1,2,Caf\xE9\r\n3,4,Last", 6, 10},
-      {"UTF-16LE .csv", utf16, 6, 11},
-      {"UTF-8 .asc", "\xEF\xBB\xBF" "1,2,Caf\xC3\xA9\r\n3,4,Last", 7, 15},
-      {"Unicode .poi chosen as a save variant", utf16, 18, 17},
+      {"ANSI .csv", "1,2,Caf\xE9\r\n3,4,Last", kCsv, Variant(FileFormat::Csv, TextEncoding::Ansi)},
+      {"UTF-16LE .csv", utf16, kCsv, Variant(FileFormat::Csv, TextEncoding::Unicode)},
+      {"UTF-8 .asc",
+       "\xEF\xBB\xBF"
+       "1,2,Caf\xC3\xA9\r\n3,4,Last",
+       kAsc, Variant(FileFormat::Asc, TextEncoding::Utf8)},
+      {"Unicode .poi chosen as a save variant", utf16, Variant(FileFormat::Poi, TextEncoding::Utf8),
+       Variant(FileFormat::Poi, TextEncoding::Unicode)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Document doc;
-    int variant = 0;
+    FileType variant;
     const auto rows = ReadComma(c.bytes, c.chosen, doc, &variant);
     EXPECT_EQ(variant, c.variant);
     ASSERT_EQ(rows.size(), 2u);
@@ -137,7 +168,7 @@ TEST(CommaTextReader, ImportSelectsTheNewRowsAndCompactDocumentsTakeNoComment) {
   test::AddRow(doc, u"Old", u"1", u"2");
   doc.compact_records = true;
   LoadContext ctx(doc, LoadMode::Import);
-  int type = 6;
+  FileType type = kCsv;
   ReadCommaText(ctx, Bytes("1,2,New,Remark\r\n"), type);
   ASSERT_EQ(doc.table.RowCount(), 2);
   EXPECT_FALSE(doc.table.IsSelected(0));
@@ -151,7 +182,7 @@ TEST(CommaTextReader, DuplicateNamesFollowTheAnswers) {
   DuplicateCheckState state;  // no prompter: every duplicate is kept
   LoadContext ctx(doc);
   ctx.duplicates = &state;
-  int type = 6;
+  FileType type = kCsv;
   state.answer = DuplicateAnswerState::DropAll;
   ReadCommaText(ctx, Bytes("1,2,Same\r\n1,2,Same\r\n1,2,Other\r\n1,2,Same\r\n"), type);
   EXPECT_EQ(doc.table.RowCount(), 2);
@@ -164,12 +195,12 @@ TEST(TabTextReader, CoordinatesFollowLngFirst) {
     Document doc;
     doc.display.lng_first = lng_first;
     LoadContext ctx(doc);
-    int type = 9;
+    FileType type = kTab;
     ASSERT_EQ(ReadTabText(ctx, Bytes("Name\t40.41\t-3.70\t+34 91\tRemark, with comma\r\n"
                                      "Only name\r\n"),
                           type),
               0);
-    EXPECT_EQ(type, 19);
+    EXPECT_EQ(type, kTabAnsi);
     const auto rows = AllRows(doc);
     ASSERT_EQ(rows.size(), 2u);
     const Cells expected = lng_first ? Cells{"Name", "40.41000", "-3.70000", "+34 91", "Remark, with comma"}
@@ -182,9 +213,9 @@ TEST(TabTextReader, CoordinatesFollowLngFirst) {
 TEST(TabTextReader, AFileStartingWithAQuoteIsAPhonebook) {
   Document doc;
   LoadContext ctx(doc);
-  int type = 9;
+  FileType type = kTab;
   ASSERT_EQ(ReadTabText(ctx, Bytes("\"Ana\",\"+34 600 111 222\",\"CELL\"\r\n"), type), 0);
-  EXPECT_EQ(type, 2);
+  EXPECT_EQ(type, FileType{FileFormat::Phonebook});
   EXPECT_EQ(doc.kind, DocumentKind::Phonebook);
   ASSERT_EQ(doc.table.RowCount(), 1);
   EXPECT_EQ(doc.table.GetCell(0, kColPhone), u"+34 600 111 222");
@@ -200,31 +231,31 @@ Document SampleDocument() {
   return doc;
 }
 
-std::string Write(const Document& doc, int variant, LoadMode mode = LoadMode::Save) {
+std::string Write(const Document& doc, FileType variant, LoadMode mode = LoadMode::Save) {
   test::StringOutput out;
-  const int rc = variant >= kTabTextVariant ? WriteTabText(doc, mode, out, variant)
-                                            : WriteCommaText(doc, mode, out, variant);
+  const int rc = variant.format == FileFormat::TabText ? WriteTabText(doc, mode, out, variant)
+                                                       : WriteCommaText(doc, mode, out, variant);
   EXPECT_EQ(rc, 0);
   return out.bytes;
 }
 
 TEST(TextWriter, QuotesEachFormatByItsRules) {
   const Document doc = SampleDocument();
-  EXPECT_EQ(Write(doc, 10),
+  EXPECT_EQ(Write(doc, kCsvAnsi),
             "-3.70380,40.41680,Plain,Centre,+34 91 123\r\n"
             "2.29448,48.85837,\"Comma, \"\"quoted\"\"\",\"Paris, \"\"Champ\"\"\"\r\n"
             "1.00000,2.00000,Name only\r\n"
             ",,No place\r\n"
             "1.00000,2.00000,Ends like a number,Room 12,\r\n");
-  EXPECT_EQ(Write(doc, 13),
+  EXPECT_EQ(Write(doc, kAscAnsi),
             "-3.70380,40.41680,\"Plain\",\"Centre\",+34 91 123\r\n"
             "2.29448,48.85837,\"Comma, \"\"quoted\"\"\",\"Paris, \"\"Champ\"\"\"\r\n"
             "1.00000,2.00000,\"Name only\"\r\n"
             ",,\"No place\"\r\n"
             "1.00000,2.00000,\"Ends like a number\",\"Room 12\",\r\n");
   const std::string poi_line = "-3.70380,40.41680,\"Plain\",\"Centre\",\"+34 91 123\"\r\n";
-  EXPECT_EQ(Write(doc, 16).substr(0, poi_line.size()), poi_line);
-  EXPECT_EQ(Write(doc, 19),
+  EXPECT_EQ(Write(doc, kPoiAnsi).substr(0, poi_line.size()), poi_line);
+  EXPECT_EQ(Write(doc, kTabAnsi),
             "Plain\t40.41680\t-3.70380\t+34 91 123\tCentre\r\n"
             "Comma, \"quoted\"\t48.85837\t2.29448\t\tParis, \"Champ\"\r\n"
             "Name only\t2.00000\t1.00000\r\n"
@@ -235,13 +266,18 @@ TEST(TextWriter, QuotesEachFormatByItsRules) {
 TEST(TextWriter, EveryVariantReadsBackTheSameRows) {
   const Document doc = SampleDocument();
   const std::vector<Cells> original = AllRows(doc);
-  for (int variant = 10; variant <= 21; ++variant) {
-    SCOPED_TRACE(variant);
+  std::vector<FileType> variants;
+  for (FileFormat format : {FileFormat::Csv, FileFormat::Asc, FileFormat::Poi, FileFormat::TabText}) {
+    for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Unicode, TextEncoding::Utf8})
+      variants.push_back(Variant(format, encoding));
+  }
+  for (const FileType& variant : variants) {
+    SCOPED_TRACE(testing::PrintToString(variant));
     const std::string bytes = Write(doc, variant);
     Document back;
     LoadContext ctx(back);
-    int type = variant;
-    if (variant >= kTabTextVariant) {
+    FileType type{variant.format};
+    if (variant.format == FileFormat::TabText) {
       ReadTabText(ctx, Bytes(bytes), type);
     } else {
       ReadCommaText(ctx, Bytes(bytes), type);
@@ -254,23 +290,25 @@ TEST(TextWriter, EveryVariantReadsBackTheSameRows) {
 TEST(TextWriter, WritesTheByteOrderMarkAndEncodingOfTheVariant) {
   Document doc;
   test::AddRow(doc, u"Caf\u00E9 \u6771", u"1", u"2");
-  const std::string ansi = Write(doc, 10);
+  const std::string ansi = Write(doc, kCsvAnsi);
   EXPECT_EQ(ansi, "1.00000,2.00000,Caf\xE9 ?\r\n");
-  const std::string unicode = Write(doc, 11);
+  const std::string unicode = Write(doc, kCsvUnicode);
   EXPECT_EQ(unicode.substr(0, 4), std::string("\xFF\xFE" "1\0", 4));
   EXPECT_EQ(unicode.size(), 2 + 2 * std::u16string(u"1.00000,2.00000,Caf\u00E9 \u6771\r\n").size());
-  EXPECT_EQ(Write(doc, 12), "\xEF\xBB\xBF" "1.00000,2.00000,Caf\xC3\xA9 \xE6\x9D\xB1\r\n");
+  EXPECT_EQ(Write(doc, kCsvUtf8),
+            "\xEF\xBB\xBF"
+            "1.00000,2.00000,Caf\xC3\xA9 \xE6\x9D\xB1\r\n");
 }
 
 TEST(TextWriter, SignedDecimalsWhateverTheDisplayForm) {
   Document doc;
   doc.display.compass_direction = true;
   test::AddRow(doc, u"West", u"-3.7", u"-40.5");
-  EXPECT_EQ(Write(doc, 10), "-3.70000,-40.50000,West\r\n");
+  EXPECT_EQ(Write(doc, kCsvAnsi), "-3.70000,-40.50000,West\r\n");
   Document dms;
   dms.display.dms_format = true;
   test::AddRow(dms, u"Dms", u"-3.70380", u"40.41680");
-  EXPECT_EQ(Write(dms, 10), "-3.70380,40.41680,Dms\r\n");
+  EXPECT_EQ(Write(dms, kCsvAnsi), "-3.70380,40.41680,Dms\r\n");
 }
 
 TEST(TextWriter, SaveSkipsATemporaryBaseRowAndExportWritesTheSelection) {
@@ -279,19 +317,20 @@ TEST(TextWriter, SaveSkipsATemporaryBaseRowAndExportWritesTheSelection) {
   test::AddRow(doc, u"A", u"1", u"1");
   test::AddRow(doc, u"B", u"2", u"2");
   doc.base_is_temporary = true;
-  EXPECT_EQ(Write(doc, 10), "1.00000,1.00000,A\r\n2.00000,2.00000,B\r\n");
+  EXPECT_EQ(Write(doc, kCsvAnsi), "1.00000,1.00000,A\r\n2.00000,2.00000,B\r\n");
   doc.table.SetSelected(2, true);
-  EXPECT_EQ(Write(doc, 10, LoadMode::Export), "2.00000,2.00000,B\r\n");
+  EXPECT_EQ(Write(doc, kCsvAnsi, LoadMode::Export), "2.00000,2.00000,B\r\n");
 }
 
 TEST(TextWriter, AFailedWriteReports14221) {
   const Document doc = SampleDocument();
-  for (int variant : {11, 20}) {
+  for (FileType variant :
+       {Variant(FileFormat::Csv, TextEncoding::Unicode), Variant(FileFormat::TabText, TextEncoding::Unicode)}) {
     for (std::size_t room : {0u, 2u, 40u}) {
       test::FailingOutput out(room);
-      const int rc = variant >= kTabTextVariant ? WriteTabText(doc, LoadMode::Save, out, variant)
-                                                : WriteCommaText(doc, LoadMode::Save, out, variant);
-      EXPECT_EQ(rc, 14221) << variant << " " << room;
+      const int rc = variant.format == FileFormat::TabText ? WriteTabText(doc, LoadMode::Save, out, variant)
+                                                           : WriteCommaText(doc, LoadMode::Save, out, variant);
+      EXPECT_EQ(rc, 14221) << testing::PrintToString(variant) << " " << room;
     }
   }
 }
