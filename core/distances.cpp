@@ -241,12 +241,6 @@ void SwitchDistanceColumn(Document& doc, bool on, int base_row) {
     SetBaseRow(doc, row, true);
     return;
   }
-  if (doc.base_is_temporary && table.RowCount() > 0) {
-    doc.changes().BeforeRowChange(0);
-    table.RemoveRow(0);
-    doc.changes().RowRemoved(0);
-    doc.base_is_temporary = false;
-  }
   doc.display.show_distance = false;
   doc.base_row = -1;
   doc.base = BasePoint{};

@@ -214,16 +214,14 @@ TEST_F(DistancesTest, MetricSwitchRewritesDistances) {
 }
 
 TEST_F(DistancesTest, SwitchingTheColumnOffForgetsTheBasePoint) {
-  AddRow(u"9.00000", u"9.00000");  // an inserted base row
   AddMeridian();
-  doc.base_is_temporary = true;
-  SetBaseRow(doc, 0, false);
-  ASSERT_EQ(Text(2), u"1337.0  km");
+  SetBaseRow(doc, 2, false);
+  ASSERT_EQ(Text(0), u"222.6  km");
 
+  // Rows stay: an inserted base row is deleted, recorded, by the command beforehand.
   SwitchDistanceColumn(doc, false, -1);
   EXPECT_FALSE(doc.display.show_distance);
-  EXPECT_FALSE(doc.base_is_temporary);
-  EXPECT_EQ(observer.removed, std::vector<int>{0});
+  EXPECT_TRUE(observer.removed.empty());
   ASSERT_EQ(doc.table.RowCount(), 4);
   EXPECT_EQ(doc.base_row, -1);
   EXPECT_TRUE(doc.table.IsSelected(0));  // nothing was selected
