@@ -179,6 +179,7 @@ TEST_F(DistancesTest, NoBasePointLeavesEveryCellEmpty) {
 TEST_F(DistancesTest, CoordinateFormSwitchesRewriteEveryCell) {
   AddRow(u"-3.50000", u"40.42500");
   AddRow(u"", u"0.00000");
+  doc.display.auto_column = false;  // the new texts are fitted all the same
   ToggleDmsFormat(doc);
   EXPECT_EQ(doc.table.GetCell(0, kColLng), u"-3\u00B0 30' 00.00\"");
   EXPECT_EQ(doc.table.GetCell(0, kColLat), u"40\u00B0 25' 30.00\"");
@@ -194,6 +195,7 @@ TEST_F(DistancesTest, CoordinateFormSwitchesRewriteEveryCell) {
 
   EXPECT_EQ(observer.codes, (std::vector<int>{5, 7, 6, 8}));
   EXPECT_EQ(observer.form_changes, 4);
+  EXPECT_EQ(observer.fitted, (std::vector<int>{kColLng, kColLat, kColLng, kColLat, kColLng, kColLat, kColLng, kColLat}));
   EXPECT_FALSE(doc.journal.CanUndo());  // display switches record nothing
 
   ToggleLngFirst(doc);
