@@ -359,3 +359,19 @@ TEST_F(EditorPaths, UndoAndRedoOfTheDistanceColumnShowAndHideIt) {
 
 }  // namespace
 }  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+TEST_F(EditorPaths, SavingLeavesReadyInTheStatusBarNotItsProgress) {
+  OpenThree();
+  ClickCell(1, kColName);
+  Key(Qt::Key_Delete);
+  window_->RunCommand(1005);  // Guardar
+  ASSERT_FALSE(doc().modified);
+  window_->Tick();
+  EXPECT_EQ(window_->status_panel()->MessageText().trimmed(), Q(LoadText(13100)).trimmed());
+}
+
+}  // namespace
+}  // namespace quill::app::test
