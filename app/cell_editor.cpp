@@ -134,8 +134,7 @@ void CellEditorWidget::AfterResult(EditResult result) {
       ShowOnCell();
       return;
     case EditResult::Closed:
-      HideWidgets();
-      emit closed();
+      CloseWidgets();
       return;
   }
 }
@@ -164,8 +163,14 @@ void CellEditorWidget::MoveColumn(bool backward) {
 void CellEditorWidget::Abandon() {
   if (!logic_->is_open()) return;
   logic_->Abandon();
-  HideWidgets();
+  CloseWidgets();
+}
+
+void CellEditorWidget::CloseWidgets() {
+  // The view shows the row the logic selected before it takes the focus back: taking
+  // it would otherwise write the view's empty selection into the table.
   emit closed();
+  HideWidgets();
 }
 
 bool CellEditorWidget::eventFilter(QObject* watched, QEvent* event) {

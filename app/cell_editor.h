@@ -52,6 +52,7 @@ class CellEditorWidget : public QObject {
   void ShowWhenOpened(bool is_open);
   void ShowOnCell();
   void HideWidgets();
+  void CloseWidgets();
   void AfterResult(EditResult result);
   void MoveColumn(bool backward);
 

@@ -1,5 +1,7 @@
 #include "app/poi_table_model.h"
 
+#include <utility>
+
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
@@ -106,7 +108,7 @@ void PoiTableModel::Resync() {
   endResetModel();
   pending_ = Pending::None;
   pending_redraw_ = false;
-  emit structureChanged();
+  StructureChanged();
 }
 
 void PoiTableModel::CellChanged(int row, int column) {
@@ -206,6 +208,24 @@ void PoiTableModel::SuspendRedraw() {
 void PoiTableModel::ResumeRedraw() {
   if (suspend_depth_ == 0) return;
   if (--suspend_depth_ > 0) return;
+  catching_up_ = true;
+  CatchUp();
+  catching_up_ = false;
+  // The view holds every row again, so a row asked for meanwhile can be shown; before
+  // the selection follows, whose current row would only scroll it to the edge.
+  const int row = std::exchange(pending_show_row_, -1);
+  if (row >= 0) ShowRow(row);
+  if (std::exchange(structure_changed_, false)) emit structureChanged();
+}
+
+void PoiTableModel::StructureChanged() {
+  if (catching_up_)
+    structure_changed_ = true;
+  else
+    emit structureChanged();
+}
+
+void PoiTableModel::CatchUp() {
   const int count = doc_.table.RowCount();
   const Pending pending = pending_;
   pending_ = Pending::None;
@@ -218,7 +238,7 @@ void PoiTableModel::ResumeRedraw() {
     beginInsertRows({}, shown_rows_, count - 1);
     shown_rows_ = count;
     endInsertRows();
-    emit structureChanged();
+    StructureChanged();
   }
   if (pending_redraw_) {
     pending_redraw_ = false;
@@ -228,6 +248,10 @@ void PoiTableModel::ResumeRedraw() {
 
 void PoiTableModel::ShowRow(int row) {
   if (row < 0 || doc_.table.RowCount() == 0) return;
+  if (suspend_depth_ > 0) {
+    pending_show_row_ = row;
+    return;
+  }
   emit showRowRequested(row);
 }
 

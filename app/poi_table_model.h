@@ -61,6 +61,10 @@ class PoiTableModel : public QAbstractTableModel, public TableObserver {
  private:
   enum class Pending { None, Appended, Reset };
   void NoteStructure(Pending what);
+  // Tells the view what changed while redrawing was held.
+  void CatchUp();
+  // structureChanged, held back while catching up.
+  void StructureChanged();
   bool RowIsRed(int row) const;
 
   Document& doc_;
@@ -69,6 +73,9 @@ class PoiTableModel : public QAbstractTableModel, public TableObserver {
   int next_append_ = 0;  // where the next append lands while suspended
   Pending pending_ = Pending::None;
   bool pending_redraw_ = false;
+  bool catching_up_ = false;
+  bool structure_changed_ = false;
+  int pending_show_row_ = -1;  // the last row asked to be shown while redrawing was held
   std::array<QString, 6> titles_;
   QColor text_color_;
 };

@@ -72,7 +72,12 @@ void MainWindow::ShowOptions() {
   fade_windows_ = settings_.option(kFadeWindow);
   for (const OptionsStep& step : steps) {
     switch (step.kind) {
-      case OptionsStep::Kind::kRunCommand: RunWithinCommand(step.value); break;
+      case OptionsStep::Kind::kRunCommand:
+        if (CommandEnabled(step.value))
+          RunWithinCommand(step.value);
+        else
+          ApplyOptionWithoutCommand(step.value, *after, settings_, doc_.display);
+        break;
       case OptionsStep::Kind::kTrimRecentFiles:
         if (step.value == 0) {
           file_state_.recent.Clear();

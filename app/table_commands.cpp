@@ -10,7 +10,10 @@
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
 #include "app/selection_sync.h"
+#include "app/status_panel.h"
 #include "core/string_ids.h"
+#include "core/string_table.h"
+#include "shell/status_bar_text.h"
 #include "shell/command_table.h"
 #include "core/distances.h"
 #include "core/undo_redo.h"
@@ -39,8 +42,19 @@ void MainWindow::RegisterTableCommands() {
   const auto with_progress = [this](int command, void (*run)(Document&, Progress*)) {
     handlers_.Register(command, [this, run] { run(doc_, progress_.get()); });
   };
-  handlers_.Register(cmd::kUndo, [this] { UndoCommand(doc_); });
-  handlers_.Register(cmd::kRedo, [this] { RedoCommand(doc_); });
+  const auto undo_or_redo = [this](int command, int status_text, void (*run)(Document&)) {
+    handlers_.Register(command, [this, status_text, run] {
+      status_->ShowStatusText(ShapeStatusText(LoadText(status_text)));
+      SetWaitCursor(true);
+      view_->setFocus(Qt::OtherFocusReason);
+      run(doc_);
+      // The step may have shown or hidden the distance column.
+      ApplyColumnLayout();
+      SetWaitCursor(false);
+    });
+  };
+  undo_or_redo(cmd::kUndo, msg::kUndoing, UndoCommand);
+  undo_or_redo(cmd::kRedo, msg::kRedoing, RedoCommand);
   // Add, Insert and Edit leave the cell editor open; it refreshes the window when it closes.
   const auto edit_new_row = [this](int row) {
     selection_->ViewFromTable();
@@ -111,10 +125,7 @@ void MainWindow::BeginEditAt(int row, int column) {
   editor_->Begin(row);
 }
 
-void MainWindow::ShowRow(int row) {
-  if (model_->RedrawSuspended()) return;
-  view_->ShowRowCentred(row);
-}
+void MainWindow::ShowRow(int row) { view_->ShowRowCentred(row); }
 
 void MainWindow::FitColumn(int column) {
   // Fitting measures the rows, so it waits until the list shows them all; requests

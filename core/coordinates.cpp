@@ -1,5 +1,6 @@
 #include "core/coordinates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -310,6 +311,15 @@ bool LetterFitsAxis(char16_t letter, std::optional<Axis> axis) {
   return (*axis == Axis::Lng) == lng_letter;
 }
 
+// A control character with text on both sides would vanish in cleaning and join
+// what stood around it ("1<TAB>5" would read 15); at either end it is only trimmed.
+bool HasInnerControlCharacter(std::u16string_view text) {
+  const auto kept = [](char16_t c) { return c >= 0x20 && c != u' ' && c != u'\u3000'; };
+  const auto first = std::find_if(text.begin(), text.end(), kept);
+  const auto last = std::find_if(text.rbegin(), text.rend(), kept).base();
+  return first < last && std::any_of(first, last, [](char16_t c) { return c < 0x20; });
+}
+
 bool HasDigit(std::u16string_view token) {
   for (char16_t c : token)
     if (IsDigit(c)) return true;
@@ -320,6 +330,7 @@ bool HasDigit(std::u16string_view token) {
 
 std::optional<std::u16string> ParseCoordinateInput(const DisplaySettings& s, std::u16string_view input,
                                                    std::optional<Axis> axis) {
+  if (HasInnerControlCharacter(input)) return std::nullopt;
   std::u16string text = CleanedText(input);
   if (text.empty()) return std::nullopt;
   bool any_digit = false;

@@ -138,6 +138,12 @@ void FitIfAuto(Document& doc, int column) {
   if (doc.display.auto_column) doc.view().FitColumn(column);
 }
 
+// The texts of another form are longer or shorter; without a fit they are cut off.
+void FitCoordinateColumns(Document& doc) {
+  doc.view().FitColumn(kColLng);
+  doc.view().FitColumn(kColLat);
+}
+
 // Rewrites every coordinate cell in the current form, without recording anything.
 void RewriteCoordinates(Document& doc) {
   PoiTable& table = doc.table;
@@ -241,12 +247,6 @@ void SwitchDistanceColumn(Document& doc, bool on, int base_row) {
     SetBaseRow(doc, row, true);
     return;
   }
-  if (doc.base_is_temporary && table.RowCount() > 0) {
-    doc.changes().BeforeRowChange(0);
-    table.RemoveRow(0);
-    doc.changes().RowRemoved(0);
-    doc.base_is_temporary = false;
-  }
   doc.display.show_distance = false;
   doc.base_row = -1;
   doc.base = BasePoint{};
@@ -274,8 +274,7 @@ void ToggleDmsFormat(Document& doc) {
   doc.changes().DisplaySettingChanged(doc.display.dms_format ? 5 : 6);
   RewriteCoordinates(doc);
   doc.view().RedrawAll();
-  FitIfAuto(doc, kColLng);
-  FitIfAuto(doc, kColLat);
+  FitCoordinateColumns(doc);
   doc.changes().CoordinateFormChanged();
 }
 
@@ -284,8 +283,7 @@ void ToggleCompassDirection(Document& doc) {
   doc.changes().DisplaySettingChanged(doc.display.compass_direction ? 7 : 8);
   RewriteCoordinates(doc);
   doc.view().RedrawAll();
-  FitIfAuto(doc, kColLng);
-  FitIfAuto(doc, kColLat);
+  FitCoordinateColumns(doc);
   doc.changes().CoordinateFormChanged();
 }
 

@@ -17,8 +17,9 @@ void RefreshDistances(Document& doc, int row, bool status);
 std::u16string FormatDistance(const DisplaySettings& s, std::int32_t metres);
 
 // Switches the distance column on (making `base_row`, or row 0 when -1, the base
-// point) or off (removing an inserted base row, forgetting the base point, selecting
-// row 0 when nothing is selected). Records nothing; the commands and undo use it.
+// point) or off (forgetting the base point, selecting row 0 when nothing is
+// selected). Records nothing; the commands and undo use it. An inserted base row is
+// the caller's to delete first, recorded, so that undo finds every row where it was.
 void SwitchDistanceColumn(Document& doc, bool on, int base_row);
 
 // Display switches of the header menu; none records anything.

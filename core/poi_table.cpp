@@ -491,6 +491,16 @@ void PoiTable::SwapCells(int a, int b) {
   std::swap(At(a).data, At(b).data);
 }
 
+void PoiTable::SwapIds(int a, int b) {
+  const int rows = RowCount();
+  if (a < 0 || b < 0 || a >= rows || b >= rows || a == b) return;
+  std::uint32_t& x = At(a).id_sel;
+  std::uint32_t& y = At(b).id_sel;
+  const std::uint32_t id_x = x & ~kSelectedBit;
+  x = (x & kSelectedBit) | (y & ~kSelectedBit);
+  y = (y & kSelectedBit) | id_x;
+}
+
 void PoiTable::Reorder(const std::vector<int>& new_order) {
   const int rows = RowCount();
   if (static_cast<int>(new_order.size()) != rows) return;

@@ -95,6 +95,8 @@ class PoiTable {
   // Exchanges the five data cells and the distance text of two rows; ids,
   // RowDistance, selection and focus stay with the positions.
   void SwapCells(int a, int b);
+  // Exchanges the ids of two rows; with SwapCells a row moves and keeps its id.
+  void SwapIds(int a, int b);
   // Puts the rows in a new order: new_order[i] is the old index of the row that
   // goes to index i. Everything of a row (cells, id, distance, selection) travels.
   void Reorder(const std::vector<int>& new_order);

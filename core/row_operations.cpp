@@ -267,6 +267,7 @@ void MovePoiRow(Document& doc, int row, int direction) {
   doc.changes().BeforeRowChange(row);
   doc.changes().BeforeRowChange(other);
   doc.table.SwapCells(row, other);
+  doc.table.SwapIds(row, other);
   doc.table.SetSelected(row, false);
   doc.table.SetSelected(other, true);
   doc.table.SetFocused(other);

@@ -60,7 +60,8 @@ int FindBaseRow(const Document& doc);
 void DeletePoiRow(Document& doc, int row);
 
 // Moves a row one place up (direction -1) or down (+1) by exchanging cells with the
-// neighbour; records MoveUp/MoveDown unless Replaying; selection and focus follow;
+// neighbour, the row keeping its RowId; records MoveUp/MoveDown unless Replaying;
+// selection and focus follow;
 // BaseRow follows; distances of both rows and the next are refreshed; the results
 // window learns of the exchange; Modified is set.
 void MovePoiRow(Document& doc, int row, int direction);

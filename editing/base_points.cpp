@@ -90,8 +90,13 @@ void ChooseBasePoint(Document& doc) {
 }
 
 void ToggleDistanceColumn(Document& doc) {
-  const int before = doc.base_row;
   doc.journal.SetState(JournalState::NewStep);
+  if (doc.display.show_distance && doc.base_is_temporary && doc.table.RowCount() > 0) {
+    // Recorded, so that the steps before this one still find their rows on undo.
+    DeletePoiRow(doc, 0);
+    doc.base_is_temporary = false;
+  }
+  const int before = doc.base_row;
   SwitchDistanceColumn(doc, !doc.display.show_distance, -1);
   RecordToggleDistance(doc, before, doc.base_row);
   doc.view().FitColumn(kColDistance);

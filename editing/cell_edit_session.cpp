@@ -197,7 +197,7 @@ bool CellEditSession::Refuse(int message_id) {
   return false;
 }
 
-CellEditSession::Check CellEditSession::Validate(std::u16string& text) {
+CellEditSession::Check CellEditSession::Validate(std::u16string& text, std::u16string_view typed) {
   if (layout_.kind == EditorKind::DropDown) return Check::Accepted;
   switch (column_) {
     case kColLng:
@@ -208,7 +208,7 @@ CellEditSession::Check CellEditSession::Validate(std::u16string& text) {
         return Check::Refused;
       }
       const Axis axis = column_ == kColLng ? Axis::Lng : Axis::Lat;
-      const std::optional<std::u16string> display = ParseCoordinateInput(doc_.display, text, axis);
+      const std::optional<std::u16string> display = ParseCoordinateInput(doc_.display, typed, axis);
       if (!display) {
         Refuse(axis == Axis::Lng ? msg::kBadLongitude : msg::kBadLatitude);
         return Check::Refused;
@@ -309,8 +309,9 @@ EditResult CellEditSession::Commit() {
   } else {
     text = text_;
   }
+  const std::u16string typed = text;
   CleanText(text);
-  const Check check = Validate(text);
+  const Check check = Validate(text, typed);
   if (check == Check::Refused) return EditResult::Refused;
   Store(text);
   Close();

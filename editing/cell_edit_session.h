@@ -88,7 +88,8 @@ class CellEditSession {
 
  private:
   enum class Check { Accepted, AcceptedDuplicate, Refused };
-  Check Validate(std::u16string& text);
+  // `text` is cleaned; `typed` is as typed, for the checks that cleaning would blur.
+  Check Validate(std::u16string& text, std::u16string_view typed);
   bool Refuse(int message_id);
   void Store(const std::u16string& text);
   void Close();

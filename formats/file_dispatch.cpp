@@ -250,6 +250,8 @@ bool FileDispatch::Store(LoadMode mode, std::u16string_view path, FileType type)
     }
   }
   if (options_.backup_file) platform_.events->RestartAutosaveTimer();
+  // The write's "...100%" gives way to "Listo" at the next tick.
+  doc_.status_reset = true;
   if (error != 0) return false;
   if (mode == LoadMode::Save) {
     doc_.modified = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "core/string_ids.h"
 #include "shell/command_table.h"
@@ -115,8 +116,8 @@ bool OptionsDialogState::IsEnabled(int id) const {
     case opt::kBackupIntervalUpDown:
       return IsChecked(kBackupFile);
     case kBoxIds[kShadeTable]:
-      // Rows are never tinted on current systems.
-      return false;
+      // Shading is offered only to turn it off (and on again) where a settings file has it on.
+      return original_.option(kShadeTable);
     default:
       return true;
   }
@@ -165,6 +166,26 @@ OptionValues OptionsDialogState::Result() const {
     if (auto n = UpDownValue(backup_interval_text_, opt::kMinBackupInterval, opt::kMaxBackupInterval))
       v.backup_interval = *n;
   return v;
+}
+
+void ApplyOptionWithoutCommand(int command, const OptionValues& after, Settings& settings,
+                               DisplaySettings& display) {
+  for (const auto& flips : {std::span<const Flip>(kFirstFlips), std::span<const Flip>(kDistanceFlips),
+                            std::span<const Flip>(&kStatusBarFlip, 1)}) {
+    for (const Flip& f : flips) {
+      if (f.command != command) continue;
+      const bool on = after.option(f.flag);
+      settings.options[f.flag] = after.options[f.flag];
+      switch (f.flag) {
+        case kLngFirst: display.lng_first = on; break;
+        case kDmsFormat: display.dms_format = on; break;
+        case kCompassDirection: display.compass_direction = on; break;
+        case kShowDistance: display.show_distance = on; break;
+        case kMetricUnit: display.metric_unit = on; break;
+        default: break;
+      }
+    }
+  }
 }
 
 std::vector<OptionsStep> ApplyOptions(const OptionValues& before, const OptionValues& after,

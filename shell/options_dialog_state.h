@@ -122,5 +122,9 @@ struct OptionsStep {
 // the returned steps, flips them and does its work. `map_shown`: the map panel is up.
 std::vector<OptionsStep> ApplyOptions(const OptionValues& before, const OptionValues& after,
                                       bool map_shown, Settings& settings, DisplaySettings& display);
+// For a step whose command is unavailable (Lng First in a phonebook, Large Toolbar with
+// the toolbar just hidden): the option takes its new value without the command's work.
+void ApplyOptionWithoutCommand(int command, const OptionValues& after, Settings& settings,
+                               DisplaySettings& display);
 
 }  // namespace quill

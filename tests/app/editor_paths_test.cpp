@@ -293,3 +293,85 @@ TEST_F(EditorPaths, DuplicateNamesAskWithDialog6000) {
 
 }  // namespace
 }  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+TEST_F(EditorPaths, EnterAndEscLeaveTheEditedRowSelectedForTheNextKey) {
+  for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    OpenThree();
+    DoubleClickCell(1, kColName);
+    ASSERT_TRUE(window_->cell_editor()->IsOpen());
+    Type(QStringLiteral("Delta"));
+    Key(key);
+    ASSERT_FALSE(window_->cell_editor()->IsOpen());
+    EXPECT_EQ(doc().table.SelectedCount(), 1);
+    EXPECT_TRUE(doc().table.IsSelected(1));
+    ASSERT_EQ(view()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view()->selectionModel()->selectedRows().front().row(), 1);
+    // Del acts on that row at once.
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Names(doc()), (std::vector<std::u16string>{u"Bravo", u"Charlie"}));
+    doc().modified = false;
+  }
+}
+
+TEST_F(EditorPaths, UndoShowsItsTextFocusesTheTableAndCentresTheRestoredRow) {
+  std::vector<Poi> many;
+  for (int i = 0; i < 300; ++i) many.push_back({"P" + std::to_string(i), -3.5, 40.0 + i / 1000.0});
+  const QString file = Path(QStringLiteral("muchos.ov2"));
+  WriteOv2File(file, many);
+  window_->OpenAtStartUp(file);
+  ASSERT_EQ(doc().table.RowCount(), 300);
+  view()->scrollTo(view()->model()->index(250, 0));
+  ClickCell(250, kColName);
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(doc().table.RowCount(), 299);
+  view()->scrollToTop();
+  window_->status_panel()->setFocus();
+  ASSERT_NE(window_->focusWidget(), view());
+
+  window_->RunCommand(1014);
+  ASSERT_EQ(Cell(250, kColName), u"P250");
+  const QRect shown = view()->visualRect(view()->model()->index(250, 0));
+  // Centred, not merely scrolled to the edge as a current row would be.
+  EXPECT_LE(std::abs(shown.center().y() - view()->viewport()->height() / 2), shown.height());
+  EXPECT_EQ(window_->status_panel()->MessageText().trimmed(), Q(LoadText(13119)).trimmed());
+  EXPECT_EQ(window_->focusWidget(), view());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  window_->RunCommand(1015);
+  EXPECT_EQ(doc().table.RowCount(), 299);
+  EXPECT_EQ(window_->status_panel()->MessageText().trimmed(), Q(LoadText(13120)).trimmed());
+}
+
+TEST_F(EditorPaths, UndoAndRedoOfTheDistanceColumnShowAndHideIt) {
+  OpenThree();
+  ASSERT_TRUE(view()->isColumnHidden(kColDistance));
+  window_->RunCommand(1209);
+  ASSERT_FALSE(view()->isColumnHidden(kColDistance));
+  window_->RunCommand(1014);
+  EXPECT_TRUE(view()->isColumnHidden(kColDistance));
+  window_->RunCommand(1015);
+  EXPECT_FALSE(view()->isColumnHidden(kColDistance));
+}
+
+}  // namespace
+}  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+TEST_F(EditorPaths, SavingLeavesReadyInTheStatusBarNotItsProgress) {
+  OpenThree();
+  ClickCell(1, kColName);
+  Key(Qt::Key_Delete);
+  window_->RunCommand(1005);  // Guardar
+  ASSERT_FALSE(doc().modified);
+  window_->Tick();
+  EXPECT_EQ(window_->status_panel()->MessageText().trimmed(), Q(LoadText(13100)).trimmed());
+}
+
+}  // namespace
+}  // namespace quill::app::test

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/settings_path.h"
 #include "shell/command_table.h"
+#include "shell/options_dialog_state.h"
 #include "tests/app/gui_fixture.h"
 
 namespace quill::app::test {
@@ -152,6 +153,49 @@ TEST_F(Shell, OptionsDialogAppliesThroughTheCommands) {
   EXPECT_FALSE(view()->isColumnHidden(kColDistance));
   EXPECT_FALSE(window_->status_panel()->isVisible());
   EXPECT_FALSE(window_->settings().option(kShowStatusBar));
+}
+
+// What the dialog shows at OK is in force afterwards, also where the command that
+// would apply a box is unavailable.
+TEST_F(Shell, OptionsDialogKeepsEveryChange) {
+  struct Case {
+    const char* what;
+    DocumentKind kind;
+    std::vector<int> clicked;
+  };
+  std::vector<int> every(kOptionCount);
+  for (int f = 0; f < kOptionCount; ++f) every[f] = f;
+  const Case cases[] = {
+      {"coordinate form and unit in a phonebook", DocumentKind::Phonebook, {kLngFirst, kDmsFormat, kMetricUnit}},
+      {"toolbar look with the toolbar hidden at once", DocumentKind::Plain,
+       {kLargeToolbar, kWrapToolbar, kShowToolbar}},
+      {"every box", DocumentKind::Plain, every},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_->RunCommand(1000);
+    doc().kind = c.kind;
+    std::array<bool, kOptionCount> shown{};
+    int changed = 0;
+    WhenModal([&](QWidget* w) {
+      const auto box = [w](int f) {
+        return w->findChild<QCheckBox*>(QStringLiteral("box%1").arg(opt::kBoxIds[f]));
+      };
+      for (int f : c.clicked) {
+        if (!box(f)->isEnabled()) continue;
+        box(f)->click();
+        ++changed;
+      }
+      for (int f = 0; f < kOptionCount; ++f) shown[f] = box(f)->isChecked();
+      for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (b->text() == Q(LoadDialogText(dlg::kOk))) b->click();
+      }
+    });
+    window_->RunCommand(cmd::kOptions);
+    EXPECT_GE(changed, int(std::min<std::size_t>(c.clicked.size(), 3)));
+    const OptionValues now = CurrentOptionValues(window_->settings(), doc().display);
+    for (int f = 0; f < kOptionCount; ++f) EXPECT_EQ(now.option(OptionFlag(f)), shown[f]) << "option " << f;
+  }
 }
 
 TEST_F(Shell, OptionsDialogRefusesAnEmptyFileCount) {

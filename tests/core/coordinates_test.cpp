@@ -305,6 +305,11 @@ TEST(ParseCoordinateInput, AcceptedAndRefused) {
       {u"40\u00B030\u00B0", 2, nullptr},  // a number with no unit left
       {u"1 2 3 4", 2, nullptr},
       {u"1e999", 0, nullptr},
+      // A control character inside would join the digits around it; at the ends it is trimmed.
+      {u"1\t5", 1, nullptr},
+      {u"4\r\n0 25", 2, nullptr},
+      {u"40 \x1f 30", 2, nullptr},
+      {u"\t40.5\r\n", 2, u"40.50000"},
   };
   DisplaySettings s;
   for (const InputCase& c : cases) {

@@ -179,6 +179,7 @@ TEST_F(DistancesTest, NoBasePointLeavesEveryCellEmpty) {
 TEST_F(DistancesTest, CoordinateFormSwitchesRewriteEveryCell) {
   AddRow(u"-3.50000", u"40.42500");
   AddRow(u"", u"0.00000");
+  doc.display.auto_column = false;  // the new texts are fitted all the same
   ToggleDmsFormat(doc);
   EXPECT_EQ(doc.table.GetCell(0, kColLng), u"-3\u00B0 30' 00.00\"");
   EXPECT_EQ(doc.table.GetCell(0, kColLat), u"40\u00B0 25' 30.00\"");
@@ -194,6 +195,7 @@ TEST_F(DistancesTest, CoordinateFormSwitchesRewriteEveryCell) {
 
   EXPECT_EQ(observer.codes, (std::vector<int>{5, 7, 6, 8}));
   EXPECT_EQ(observer.form_changes, 4);
+  EXPECT_EQ(observer.fitted, (std::vector<int>{kColLng, kColLat, kColLng, kColLat, kColLng, kColLat, kColLng, kColLat}));
   EXPECT_FALSE(doc.journal.CanUndo());  // display switches record nothing
 
   ToggleLngFirst(doc);
@@ -214,16 +216,14 @@ TEST_F(DistancesTest, MetricSwitchRewritesDistances) {
 }
 
 TEST_F(DistancesTest, SwitchingTheColumnOffForgetsTheBasePoint) {
-  AddRow(u"9.00000", u"9.00000");  // an inserted base row
   AddMeridian();
-  doc.base_is_temporary = true;
-  SetBaseRow(doc, 0, false);
-  ASSERT_EQ(Text(2), u"1337.0  km");
+  SetBaseRow(doc, 2, false);
+  ASSERT_EQ(Text(0), u"222.6  km");
 
+  // Rows stay: an inserted base row is deleted, recorded, by the command beforehand.
   SwitchDistanceColumn(doc, false, -1);
   EXPECT_FALSE(doc.display.show_distance);
-  EXPECT_FALSE(doc.base_is_temporary);
-  EXPECT_EQ(observer.removed, std::vector<int>{0});
+  EXPECT_TRUE(observer.removed.empty());
   ASSERT_EQ(doc.table.RowCount(), 4);
   EXPECT_EQ(doc.base_row, -1);
   EXPECT_TRUE(doc.table.IsSelected(0));  // nothing was selected

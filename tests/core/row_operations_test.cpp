@@ -237,7 +237,7 @@ TEST_F(RowOpsTest, DeleteTellsTheMapFirstAndMovesTheBaseRow) {
 
 TEST_F(RowOpsTest, MoveExchangesCellsAndSelectionFollows) {
   for (auto n : {u"a", u"b", u"c"}) AddRow(n);
-  const RowId id0 = doc.table.IdOf(0);
+  const RowId id0 = doc.table.IdOf(0), id1 = doc.table.IdOf(1), id2 = doc.table.IdOf(2);
   doc.table.SetSelected(2, true);
   doc.journal.SetState(JournalState::NewStep);
   MovePoiRow(doc, 2, -1);
@@ -246,7 +246,9 @@ TEST_F(RowOpsTest, MoveExchangesCellsAndSelectionFollows) {
   EXPECT_TRUE(doc.table.IsSelected(1));
   EXPECT_FALSE(doc.table.IsSelected(2));
   EXPECT_EQ(doc.table.FocusedRow(), 1);
-  EXPECT_EQ(doc.table.IdOf(0), id0);
+  // Each row keeps its id: the results window finds moved rows by it.
+  EXPECT_EQ((std::vector<RowId>{doc.table.IdOf(0), doc.table.IdOf(1), doc.table.IdOf(2)}),
+            (std::vector<RowId>{id0, id2, id1}));
   EXPECT_EQ(doc.journal.CurrentHead()->kind, UndoKind::MoveUp);
   EXPECT_EQ(doc.journal.CurrentHead()->row, 1);
   EXPECT_GE(seen.Find("exchanged 2 1"), 0);

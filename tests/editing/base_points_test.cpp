@@ -30,6 +30,8 @@ class BasePointsTest : public ::testing::Test {
     }
     doc_.journal.SetState(JournalState::NewStep);
   }
+  // A, B and C read from a file, with "Oficina" of the personal list inserted as row 0.
+  void LoadThreeUnderOficina();
   std::u16string Name(int row) const { return doc_.table.GetCell(row, kColName); }
   std::u16string Shown(int row) const { return doc_.table.GetCell(row, kColDistance); }
   void SelectOnly(int row) {
@@ -47,6 +49,15 @@ const char kList[] =
     "BP List 2=Oficina>-3.60000>40.50000>>\n"
     "BP List 3=>Viejo>-3.00000>40.00000>>\n"
     "BP List 5=Lejos>2.00000>41.00000>>\n";
+
+void BasePointsTest::LoadThreeUnderOficina() {
+  Load({{u"A", u"-3.7", u"40.5"}, {u"B", u"-3.8", u"40.5"}, {u"C", u"-3.9", u"40.5"}});
+  Profile profile = Profile::FromText(kList);
+  Settings settings = LoadSettings(profile);
+  settings.set_option(kAutoBp, true);
+  InsertAutoBasePoint(doc_, settings, profile, false);
+  ASSERT_EQ(Name(0), u"Oficina");
+}
 
 TEST_F(BasePointsTest, AutoInsertTakesTheNearestUsableEntryBelowTheChosenOne) {
   Load({{u"A", u"-3.7", u"40.5"}, {u"B", u"-3.8", u"40.5"}});
@@ -96,12 +107,7 @@ TEST_F(BasePointsTest, AutoInsertRulesByDocument) {
 }
 
 TEST_F(BasePointsTest, ChoosingARowDropsTheInsertedBaseRowAndUndoBringsItBack) {
-  Load({{u"A", u"-3.7", u"40.5"}, {u"B", u"-3.8", u"40.5"}, {u"C", u"-3.9", u"40.5"}});
-  Profile profile = Profile::FromText(kList);
-  Settings settings = LoadSettings(profile);
-  settings.set_option(kAutoBp, true);
-  InsertAutoBasePoint(doc_, settings, profile, false);
-  ASSERT_EQ(Name(0), u"Oficina");
+  LoadThreeUnderOficina();
 
   SelectOnly(2);  // "B"
   ChooseBasePoint(doc_);
@@ -140,6 +146,34 @@ TEST_F(BasePointsTest, ToggleDistanceColumnIsOneUndoStep) {
   UndoCommand(doc_);
   EXPECT_TRUE(doc_.display.show_distance);
   EXPECT_EQ(doc_.base_row, 1);
+}
+
+// Hiding the column drops the inserted base row; earlier steps must still find their rows.
+TEST_F(BasePointsTest, HidingTheColumnKeepsEarlierUndoStepsOnTheirRows) {
+  LoadThreeUnderOficina();
+  doc_.journal.SetState(JournalState::NewStep);
+  SetPoiCell(doc_, 2, kColName, u"B2");
+  ToggleDistanceColumn(doc_);
+  ASSERT_EQ(doc_.table.RowCount(), 3);
+  ASSERT_FALSE(doc_.base_is_temporary);
+
+  UndoCommand(doc_);
+  EXPECT_TRUE(doc_.display.show_distance);
+  ASSERT_EQ(doc_.table.RowCount(), 4);
+  EXPECT_EQ(Name(0), u"Oficina");
+  EXPECT_TRUE(doc_.base_is_temporary);
+  EXPECT_EQ(doc_.base_row, 0);
+  EXPECT_EQ(doc_.table.Distance(0), BaseRowMark);
+  UndoCommand(doc_);
+  EXPECT_EQ((std::vector<std::u16string>{Name(0), Name(1), Name(2), Name(3)}),
+            (std::vector<std::u16string>{u"Oficina", u"A", u"B", u"C"}));
+
+  RedoCommand(doc_);
+  RedoCommand(doc_);
+  EXPECT_FALSE(doc_.display.show_distance);
+  EXPECT_FALSE(doc_.base_is_temporary);
+  EXPECT_EQ((std::vector<std::u16string>{Name(0), Name(1), Name(2)}),
+            (std::vector<std::u16string>{u"A", u"B2", u"C"}));
 }
 
 TEST_F(BasePointsTest, AdjacentAndBaseModes) {

@@ -31,6 +31,8 @@ TEST_F(CellEditorTest, RefusedTextsShowTheirMessageAndKeepTheEditorOpen) {
       {DocumentKind::Plain, false, kColLng, u"40 N", msg::kBadLongitude},
       {DocumentKind::Plain, false, kColLng, u"181", msg::kBadLongitude},
       {DocumentKind::Plain, false, kColLat, u"3 E", msg::kBadLatitude},
+      {DocumentKind::Plain, false, kColLng, u"1\t5", msg::kBadLongitude},
+      {DocumentKind::Plain, false, kColLat, u"4\n0", msg::kBadLatitude},
       {DocumentKind::Plain, true, kColLat, u"  ", msg::kBaseCoordinatesEmpty},
       {DocumentKind::Plain, false, kColName, u" \u3000", msg::kNameEmpty},
       {DocumentKind::Phonebook, false, kColName, u"a>b", msg::kNameBadCharacters},

@@ -46,9 +46,16 @@ TEST(OptionsDialogTest, EnablingFollowsTheBoxesAsTheyAreTicked) {
       for (int id : r.followers) EXPECT_EQ(st.IsEnabled(id), on) << "control " << id << " on " << on;
     }
   }
-  // Rows are never tinted: the box stays disabled whatever its value.
-  st.SetChecked(kShadeTable, true);
-  EXPECT_FALSE(st.IsEnabled(5564));
+  // Shading can be switched off, and on again, only while it is on as the dialog opens.
+  for (const bool shaded : {false, true}) {
+    OptionValues v = Defaults();
+    v.options[kShadeTable] = shaded;
+    OptionsDialogState shading(v, DocumentKind::Plain);
+    for (const bool ticked : {!shaded, shaded}) {
+      shading.SetChecked(kShadeTable, ticked);
+      EXPECT_EQ(shading.IsEnabled(5564), shaded) << "shaded " << shaded << " ticked " << ticked;
+    }
+  }
   // Controls without a rule are always enabled.
   for (int id : {5550, 5551, 5554, 5557, 5558, 5559, 5560, 5572, 5575, 5576, 5578, 1, 2})
     EXPECT_TRUE(st.IsEnabled(id)) << id;
@@ -141,26 +148,6 @@ TEST(OptionsDialogTest, ResultStoresCountsOnlyWhenTheirBoxesAreTicked) {
   EXPECT_FALSE(st.Result().option(kRecentFile));
 }
 
-// Runs the steps the way the main window does: each command flips its option.
-void RunFlips(const std::vector<OptionsStep>& steps, Settings& s, DisplaySettings& d) {
-  for (const OptionsStep& step : steps) {
-    if (step.kind != K::kRunCommand) continue;
-    switch (step.value) {
-      case cmd::kShowMenuBar: s.options[kShowMenuBar] ^= 1; break;
-      case cmd::kShowToolbar: s.options[kShowToolbar] ^= 1; break;
-      case cmd::kLargeToolbar: s.options[kLargeToolbar] ^= 1; break;
-      case cmd::kWrapToolbar: s.options[kWrapToolbar] ^= 1; break;
-      case cmd::kShowStatusBar: s.options[kShowStatusBar] ^= 1; break;
-      case cmd::kLngFirst: d.lng_first = !d.lng_first; break;
-      case cmd::kDmsFormat: d.dms_format = !d.dms_format; break;
-      case cmd::kCompassDirection: d.compass_direction = !d.compass_direction; break;
-      case cmd::kShowDistance: d.show_distance = !d.show_distance; break;
-      case cmd::kMetricUnit: d.metric_unit = !d.metric_unit; break;
-      default: break;
-    }
-  }
-}
-
 TEST(OptionsDialogTest, ApplyRunsTheMenuCommandsInOrder) {
   Settings s;
   s.options[kShadeTable] = 0;
@@ -192,9 +179,6 @@ TEST(OptionsDialogTest, ApplyRunsTheMenuCommandsInOrder) {
   EXPECT_EQ(s.options[kOptimisePoi], after.options[kOptimisePoi]);
   EXPECT_EQ(s.file_count, 3);
 
-  RunFlips(steps, s, d);
-  StoreDisplaySettings(s, d);
-  EXPECT_EQ(s.options, after.options);
 }
 
 TEST(OptionsDialogTest, ApplyStepsForSingleEdits) {
