@@ -19,14 +19,10 @@ void ListCheckGroups(Document& doc, const CheckPoisOptions& options, std::FILE* 
     pass = run.pass();
     ++group;
     const std::vector<CheckItem>& items = run.items();
-    std::vector<RowId> ids;
-    ids.reserve(items.size());
-    for (const CheckItem& item : items) ids.push_back(item.id);
-    const std::vector<int> rows = doc.table.IndexesOf(ids);
     text.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
       text += kPassNames[static_cast<int>(pass)];
-      text += '\t' + std::to_string(group) + '\t' + std::to_string(rows[i] + 1) + '\t';
+      text += '\t' + std::to_string(group) + '\t' + std::to_string(items[i].found_at_row + 1) + '\t';
       text += Utf16ToUtf8(items[i].cells[kColName]);
       text += '\t';
       if (pass == CheckPass::NearDistances)

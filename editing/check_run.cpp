@@ -168,6 +168,7 @@ CheckOutcome CheckRun::FindSimilar(const std::function<bool()>& stop) {
 void CheckRun::AddItem(int row, std::int32_t distance) {
   CheckItem item;
   item.id = doc_.table.IdOf(row);
+  item.found_at_row = row;
   item.distance = distance;
   for (int c = 0; c < kDataColumnCount; ++c) doc_.table.ReadCell(row, c, item.cells[c]);
   if (distance != BaseRowMark && distance != DistanceUnknown) item.distance_text = FormatDistance(doc_.display, distance);

@@ -18,6 +18,7 @@ namespace quill {
 
 struct CheckItem {
   RowId id = 0;
+  int found_at_row = 0;  // the table row when the group was found
   // From the group's base row: BaseRowMark for the base itself, DistanceUnknown when
   // it cannot be told.
   std::int32_t distance = DistanceUnknown;
