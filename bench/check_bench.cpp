@@ -61,18 +61,22 @@ BENCHMARK(BM_EmptyCoordinatesMillion)->Unit(benchmark::kMillisecond);
 void BM_DeleteAllResults100kOfMillion(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    Document doc;
-    Fill(doc, 1000000, 10);
-    CheckPoisOptions o;
-    o.empty_coordinates = true;
-    CheckRun run(doc, o);
-    run.Start(nullptr);
-    std::vector<RowId> ids;
-    for (const CheckItem& item : run.items()) ids.push_back(item.id);
+    {
+      Document doc;
+      Fill(doc, 1000000, 10);
+      CheckPoisOptions o;
+      o.empty_coordinates = true;
+      CheckRun run(doc, o);
+      run.Start(nullptr);
+      std::vector<RowId> ids;
+      for (const CheckItem& item : run.items()) ids.push_back(item.id);
+      state.ResumeTiming();
+      run.DeleteRows(ids);
+      benchmark::DoNotOptimize(run.items().size());
+      // Freeing the million rows is no part of the deletion.
+      state.PauseTiming();
+    }
     state.ResumeTiming();
-    run.DeleteRows(ids);
-    benchmark::DoNotOptimize(run.items().size());
-    state.PauseTiming();
   }
 }
 BENCHMARK(BM_DeleteAllResults100kOfMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
