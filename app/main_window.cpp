@@ -16,6 +16,7 @@
 
 #include "app/bus_link.h"
 #include "app/cell_editor.h"
+#include "app/check_results_window.h"
 #include "app/fade.h"
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterFileCommands();
   RegisterTableCommands();
   RegisterShellCommands();
+  RegisterCheckCommands();
 
   for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);
@@ -170,7 +172,12 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   Tick();
 }
 
-MainWindow::~MainWindow() { doc_.listeners.Remove(model_); }
+MainWindow::~MainWindow() {
+  // The results window listens to the document, which goes before the window's children.
+  if (check_window_) check_window_->disconnect(this);
+  CloseCheckResults();
+  doc_.listeners.Remove(model_);
+}
 
 QString MainWindow::TempFolder() const { return temp_dir_ && temp_dir_->isValid() ? temp_dir_->path() : QString(); }
 

@@ -5,6 +5,7 @@
 // from its own file (file_commands, table_commands, shell_commands).
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"
+#include "editing/check_options.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
 
@@ -26,6 +28,7 @@ class QToolBar;
 namespace quill::app {
 
 class BusLink;
+class CheckResultsWindow;
 class CellEditorWidget;
 class SelectionSync;
 class PoiTableModel;
@@ -114,6 +117,13 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void ApplyBackground();
   void OpenHelpAddress(int command);
 
+  // check_commands.cpp: Check POIs, its dialog and its results window.
+  void RegisterCheckCommands();
+  void StartCheck();
+  void RunCheckPasses(bool from_start);
+  void ChooseCheckRow(RowId id, bool activate);
+  void CloseCheckResults() override;
+
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();
@@ -178,6 +188,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   int last_icon_kind_ = -1;
   std::unique_ptr<QTemporaryDir> temp_dir_;
   BusLink* bus_link_ = nullptr;
+  CheckPoisOptions check_options_;  // kept from one check to the next
+  QPointer<CheckResultsWindow> check_window_;
 };
 
 }  // namespace quill::app

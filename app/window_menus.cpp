@@ -259,6 +259,7 @@ CommandContext MainWindow::CurrentContext() const {
   // The document's part comes from the same function the commands ask; the window adds its own.
   CommandContext c = DocumentCommandContext(doc_, header_column_);
   c.toolbar_shown = settings_.option(kShowToolbar);
+  c.check_window_open = !check_window_.isNull();
   c.menu_bar_shown = menuBar()->isVisible();
   c.status_bar_shown = status_->isVisible();
   c.large_toolbar = settings_.option(kLargeToolbar);

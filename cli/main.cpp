@@ -13,6 +13,8 @@
 #include "core/settings.h"
 #include "core/string_table.h"
 #include "core/text.h"
+#include "cli/check_listing.h"
+#include "editing/check_options.h"
 #include "device/batch_conversion.h"
 #include "formats/file_dispatch.h"
 #include "formats/file_types.h"
@@ -38,7 +40,25 @@ const char kUsage[] =
     "  --encoding ansi|unicode|utf8  text files (convert, batch --to)\n"
     "  --phonebook               write a TomTom phonebook (convert)\n"
     "  --to-ov2 | --to kml|gpx|csv|asc|poi|txt   direction of batch\n"
-    "  --overwrite               batch replaces existing targets\n";
+    "  --overwrite               batch replaces existing targets\n"
+    "  --empty | --similar | --near NUMBER --unit km|m|mi|ft   the checks of check (none: all)\n";
+
+const char kCheckUsage[] =
+    "usage: quillmap-cli check [--empty] [--near NUMBER --unit km|m|mi|ft] [--similar] [--settings FILE] FILE\n"
+    "\n"
+    "Lists every group of findings, passes in the order empty coordinates, near POIs,\n"
+    "similar names. One line per POI of a group, tab-separated:\n"
+    "  PASS GROUP ROW NAME DISTANCE\n"
+    "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the\n"
+    "1-based table row; DISTANCE (near only) is 'base' for the group's first POI and\n"
+    "the whole metres from it for the others.\n"
+    "\n"
+    "  --empty          POIs without longitude or latitude\n"
+    "  --near NUMBER    POIs at most NUMBER (up to 9 digits) apart\n"
+    "  --unit UNIT      km, m (default), mi or ft\n"
+    "  --similar        POIs with similar names\n"
+    "  --settings FILE  settings file to follow\n"
+    "With no check chosen, all three run.\n";
 
 
 int Usage(const char* problem) {
@@ -89,6 +109,10 @@ struct Options {
   bool to_ov2 = false;
   std::string to;
   bool overwrite = false;
+  bool help = false;
+  bool check_empty = false, check_similar = false;
+  std::optional<std::string> near;
+  std::string unit = "m";
 };
 
 bool ParseEncoding(std::string_view name, TextEncoding* out) {
@@ -129,6 +153,21 @@ const char* ParseOptions(int argc, char** argv, Options& o) {
       o.to = v;
     } else if (a == "--overwrite") {
       o.overwrite = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--empty") {
+      o.check_empty = true;
+    } else if (a == "--similar") {
+      o.check_similar = true;
+    } else if (a == "--near") {
+      const char* v = value();
+      if (!v) return "--near needs a number";
+      o.near = v;
+    } else if (a == "--unit") {
+      const char* v = value();
+      std::string_view u = v ? v : "";
+      if (u != "km" && u != "m" && u != "mi" && u != "ft") return "--unit takes km, m, mi or ft";
+      o.unit = u;
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option";
     } else {
@@ -226,6 +265,36 @@ int Batch(const Options& o) {
   return result.end == BatchEnd::Failed ? 1 : 0;
 }
 
+int Check(const Options& o) {
+  if (o.help) {
+    std::fputs(kCheckUsage, stdout);
+    return 0;
+  }
+  if (o.args.size() != 1) return Usage("check takes one file");
+  CheckPoisOptions check;
+  check.empty_coordinates = o.check_empty;
+  check.similar_names = o.check_similar;
+  check.near_distances = o.near.has_value();
+  if (!check.empty_coordinates && !check.similar_names && !check.near_distances)
+    check.empty_coordinates = check.similar_names = check.near_distances = true;
+  if (o.near) {
+    std::optional<std::uint32_t> number = ParseDistanceNumber(Utf8ToUtf16(*o.near));
+    if (!number) {
+      std::fprintf(stderr, "%s\n", Utf8(LoadText(msg::kBadDistance)).c_str());
+      return 1;
+    }
+    check.number = *number;
+    check.large_unit = o.unit == "km" || o.unit == "mi";
+    check.threshold = ThresholdMetres(*number, check.large_unit, o.unit == "km" || o.unit == "m");
+  }
+  Session s(o);
+  if (!s.Open(o.args[0])) return 1;
+  ApplyAvailability(AvailableChecks(s.doc.kind, s.doc.table.RowCount()), check);
+  ListCheckGroups(s.doc, check, stdout);
+  std::fprintf(stderr, "%s\n", Utf8(LoadText(msg::kCheckFinished)).c_str());
+  Finish(0);
+}
+
 }  // namespace
 }  // namespace quill
 
@@ -242,6 +311,7 @@ int main(int argc, char** argv) {
   if (command == "info") return Info(options);
   if (command == "convert") return Convert(options);
   if (command == "batch") return Batch(options);
+  if (command == "check") return Check(options);
   std::fprintf(stderr, "quillmap-cli: unknown command '%s'\n%s", argv[1], kUsage);
   return 2;
 }

@@ -7,28 +7,15 @@
 #include "core/row_operations.h"
 
 namespace quill {
-namespace {
 
-constexpr double kMetresPerKm = 1000;
-constexpr double kMetresPerMile = 1609.344;
-constexpr double kFeetPerMetre = 3.28084;
-
-// A row's point with the trigonometric terms the distance formula needs.
-struct Point {
-  double lng = 0, lat = 0;  // degrees, as parsed from the cells
-  double lng_rad = 0, sin_lat = 0, cos_lat = 1;
-};
-
-void ComputeTerms(Point& p) {
+void ComputeTerms(GeoPoint& p) {
   double lat_rad = p.lat * kDegToRad;
   p.lng_rad = p.lng * kDegToRad;
   p.sin_lat = std::sin(lat_rad);
   p.cos_lat = std::cos(lat_rad);
 }
 
-// Reads a row's coordinates; false when either cell is empty. `scratch` is reused so
-// a pass over the table allocates nothing per row.
-bool ReadPoint(const PoiTable& table, int row, std::u16string& scratch, Point& p) {
+bool ReadPoint(const PoiTable& table, int row, std::u16string& scratch, GeoPoint& p) {
   if (table.CellEmpty(row, kColLng) || table.CellEmpty(row, kColLat)) return false;
   table.ReadCell(row, kColLng, scratch);
   p.lng = ParseCoordinate(scratch);
@@ -38,7 +25,7 @@ bool ReadPoint(const PoiTable& table, int row, std::u16string& scratch, Point& p
   return true;
 }
 
-std::int32_t Metres(const Point& a, const Point& b) {
+std::int32_t Metres(const GeoPoint& a, const GeoPoint& b) {
   if (a.lng == b.lng && a.lat == b.lat) return 0;
   double c = a.sin_lat * b.sin_lat + a.cos_lat * b.cos_lat * std::cos(b.lng_rad - a.lng_rad);
   // Rounding can push nearly equal points just past 1, where acos has no value.
@@ -47,8 +34,14 @@ std::int32_t Metres(const Point& a, const Point& b) {
   return static_cast<std::int32_t>(std::acos(c) * kEarthRadius);
 }
 
-Point BasePointOf(const Document& doc) {
-  Point p;
+namespace {
+
+constexpr double kMetresPerKm = 1000;
+constexpr double kMetresPerMile = 1609.344;
+constexpr double kFeetPerMetre = 3.28084;
+
+GeoPoint BasePointOf(const Document& doc) {
+  GeoPoint p;
   p.lng = doc.base.lng;
   p.lat = doc.base.lat;
   p.lng_rad = doc.base.lng_rad;
@@ -165,7 +158,7 @@ std::int32_t DistanceBetweenRows(const Document& doc, int a, int b) {
   const int rows = doc.table.RowCount();
   if (a < 0 || b < 0 || a >= rows || b >= rows) return DistanceUnknown;
   std::u16string scratch;
-  Point pa, pb;
+  GeoPoint pa, pb;
   if (!ReadPoint(doc.table, a, scratch, pa) || !ReadPoint(doc.table, b, scratch, pb)) return DistanceUnknown;
   return Metres(pa, pb);
 }
@@ -180,7 +173,7 @@ void SetBaseRow(Document& doc, int row, bool status) {
   doc.base_row = -1;
   if (row == -1) row = FindBaseRow(doc);
   std::u16string scratch;
-  Point p;
+  GeoPoint p;
   if (row >= 0 && ReadPoint(doc.table, row, scratch, p)) {
     doc.base.lng = p.lng;
     doc.base.lat = p.lat;
@@ -199,13 +192,13 @@ void RefreshDistances(Document& doc, int row, bool status) {
   const int first = row == -1 ? 0 : row;
   const int last = row == -1 ? rows - 1 : row;
   const bool have_base = doc.base_row >= 0;
-  const Point base = BasePointOf(doc);
+  const GeoPoint base = BasePointOf(doc);
   const bool adjacent = doc.display.adjacent_distances;
 
   std::u16string scratch;
   DistanceText text;
   // The previous row's point, carried along so adjacent mode reads each row once.
-  Point prev, cur;
+  GeoPoint prev, cur;
   bool prev_ok = false;
   if (adjacent && have_base && first > 0) prev_ok = ReadPoint(table, first - 1, scratch, prev);
 

@@ -11,6 +11,18 @@ namespace quill {
 inline constexpr double kDegToRad = 0.017453292519943295;
 inline constexpr double kEarthRadius = 6378137.527506568;
 
+// A row's point with the trigonometric terms the distance formula needs.
+struct GeoPoint {
+  double lng = 0, lat = 0;  // degrees, as parsed from the cells
+  double lng_rad = 0, sin_lat = 0, cos_lat = 1;
+};
+void ComputeTerms(GeoPoint& p);
+// Reads a row's coordinates; false when either cell is empty. `scratch` is reused so
+// a pass over the table allocates nothing per row.
+bool ReadPoint(const PoiTable& table, int row, std::u16string& scratch, GeoPoint& p);
+// Whole metres between two points; 0 when their coordinates are equal.
+std::int32_t Metres(const GeoPoint& a, const GeoPoint& b);
+
 std::int32_t DistanceBetweenRows(const Document& doc, int a, int b);
 void SetBaseRow(Document& doc, int row, bool status);
 void RefreshDistances(Document& doc, int row, bool status);

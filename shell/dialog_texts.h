@@ -56,6 +56,16 @@ inline constexpr int kCombineComment = 600607;
 // 6007 "Borrar Datos Columna"; its six boxes are 600701 to 600706
 inline constexpr int kDeleteColumnsTitle = 600700;
 inline constexpr int kDeleteColumnsBox = 600701;
+// 6010 "Comprobar POIs"
+inline constexpr int kCheckTitle = 601000;
+inline constexpr int kCheckSimilarNames = 601001;
+inline constexpr int kCheckNearDistances = 601002;
+inline constexpr int kCheckEmptyCoordinates = 601003;
+// 6011 the check's results window: its four own buttons (and the shared Cancelar)
+inline constexpr int kCheckDelete = 601101;
+inline constexpr int kCheckDeleteAll = 601102;
+inline constexpr int kCheckGoTo = 601103;
+inline constexpr int kCheckContinue = 601104;
 // 6012 "Mi POI Base"; its buttons 601201 to 601207
 inline constexpr int kBasePointsTitle = 601200;
 inline constexpr int kBasePointsSet = 601201;

@@ -92,5 +92,35 @@ TEST_F(CliTest, BatchAnswersTheOverwriteQuestion) {
   EXPECT_EQ(Cli("batch " + P("")).code, 2);
 }
 
+TEST_F(CliTest, CheckListsEveryGroupInPassOrder) {
+  WriteBytes(dir / "c.gpx",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\">\n"
+             "<wpt lat=\"40.00000\" lon=\"-3.00000\"><name>Bar</name></wpt>\n"
+             "<wpt lat=\"40.01000\" lon=\"-3.00000\"><name>Caf\u00e9 Central</name></wpt>\n"
+             "<wpt lat=\"40.00100\" lon=\"-3.00000\"><name>Bar Luis</name></wpt>\n"
+             "<wpt lat=\"41.00000\" lon=\"-3.00000\"><name>cafe central</name></wpt>\n"
+             "</gpx>\n");
+  CliRun all = Cli("check --near 2 --unit km --similar " + P("c.gpx"));
+  EXPECT_EQ(all.code, 0) << all.err;
+  EXPECT_EQ(all.out,
+            "near\t1\t1\tBar\tbase\nnear\t1\t2\tCaf\u00e9 Central\t1113\nnear\t1\t3\tBar Luis\t111\n"
+            "near\t2\t2\tCaf\u00e9 Central\tbase\nnear\t2\t3\tBar Luis\t1001\n"
+            "similar\t1\t1\tBar\t\nsimilar\t1\t3\tBar Luis\t\n");
+  EXPECT_EQ(all.err, "Termine de comprobar los datos de POI\n");
+
+  // 1000 ft is 304 m: Bar and Bar Luis only.
+  CliRun feet = Cli("check --near 1000 --unit ft " + P("c.gpx"));
+  EXPECT_EQ(feet.out, "near\t1\t1\tBar\tbase\nnear\t1\t3\tBar Luis\t111\n");
+
+  CliRun bad = Cli("check --near '1 5' " + P("c.gpx"));
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "El formato de n\u00famero de la distancia es erroneo\n");
+
+  CliRun help = Cli("check --help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("PASS GROUP ROW NAME DISTANCE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quill
