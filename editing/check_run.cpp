@@ -276,25 +276,9 @@ void CheckRun::ReplaceId(RowId from, RowId to) {
   }
 }
 
-void CheckRun::RowsExchanged(int a, int b) {
-  rows_stale_ = true;
-  const RowId ida = doc_.table.IdOf(a), idb = doc_.table.IdOf(b);
-  // The contents moved to the other id: everything that named one names the other.
-  const auto slot_a = slot_of_id_.find(ida), slot_b = slot_of_id_.find(idb);
-  const int sa = slot_a == slot_of_id_.end() ? -1 : slot_a->second;
-  const int sb = slot_b == slot_of_id_.end() ? -1 : slot_b->second;
-  const auto item_a = item_of_id_.find(ida), item_b = item_of_id_.find(idb);
-  const std::size_t ia = item_a == item_of_id_.end() ? SIZE_MAX : item_a->second;
-  const std::size_t ib = item_b == item_of_id_.end() ? SIZE_MAX : item_b->second;
-  slot_of_id_.erase(ida);
-  slot_of_id_.erase(idb);
-  item_of_id_.erase(ida);
-  item_of_id_.erase(idb);
-  if (sa >= 0) ids_[sa] = idb, slot_of_id_[idb] = sa;
-  if (sb >= 0) ids_[sb] = ida, slot_of_id_[ida] = sb;
-  if (ia != SIZE_MAX) items_[ia].id = idb, item_of_id_[idb] = ia;
-  if (ib != SIZE_MAX) items_[ib].id = ida, item_of_id_[ida] = ib;
-}
+// A row moved up or down takes its id along, so every item still names its row;
+// only the positions have changed.
+void CheckRun::RowsExchanged(int, int) { rows_stale_ = true; }
 
 void CheckRun::RowIdentityMoved(int from, int to) {
   rows_stale_ = true;
