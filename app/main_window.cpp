@@ -20,10 +20,12 @@
 #include "app/fade.h"
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
+#include "app/program_credits.h"
 #include "app/qt_text.h"
 #include "app/selection_sync.h"
 #include "app/status_panel.h"
 #include "app/toolbar_panel.h"
+#include "app/windows_colour.h"
 #include "core/settings_path.h"
 #include "shell/status_bar_text.h"
 #include "core/string_table.h"
@@ -42,6 +44,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
       prompter_(this, &doc_.busy),
       chooser_(this, &doc_.busy) {
   settings_ = LoadSettingsFile(PathFromText(U(settings_path_)));
+  EditProfileFile(PathFromText(U(settings_path_)), [](Profile& p) { WriteProfile(p, ProgramCredits()); });
   file_options_ = FileOptionsFrom(settings_);
   doc_.display = DisplaySettingsFrom(settings_);
   file_state_.recent.SetFileCount(settings_.file_count);
@@ -105,6 +108,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
     font.setItalic(settings_.font.italic);
     view_->setFont(font);
     view_->header()->setFont(font);
+    model_->SetTextColor(QColorFromRgb(settings_.font.color));
   }
 
   // The table and the logic share one selection: the table's flags.

@@ -112,7 +112,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void CustomiseToolbar();
   void ChooseToolbarColour();
   void ChooseTableFont();
-  void ApplyTableFont(const QFont& font);
+  void ApplyTableFont(const QFont& font, const QColor& colour);
   void ToggleBackgroundImage();
   void ApplyBackground();
   void OpenHelpAddress(int command);

@@ -20,6 +20,7 @@ constexpr char16_t kDocumentBaseMark[] = u"\u2295";
 PoiTableModel::PoiTableModel(Document& doc, QObject* parent)
     : QAbstractTableModel(parent), doc_(doc), shown_rows_(doc.table.RowCount()) {
   text_color_ = QGuiApplication::palette().color(QPalette::Text);
+  row_icon_ = QIcon(QStringLiteral(":/toolbar/row.png"));
 }
 
 int PoiTableModel::rowCount(const QModelIndex& parent) const {
@@ -54,6 +55,9 @@ QVariant PoiTableModel::data(const QModelIndex& index, int role) const {
         if (doc_.table.CellLength(row, column) < 24) return {};
       }
       return Q(doc_.table.GetCell(row, column));
+    case Qt::DecorationRole:
+      if (column == kColName) return row_icon_;
+      return {};
     case Qt::ForegroundRole:
       if (is_base) return QBrush(QColor(0, 0, 255));
       if (RowIsRed(row)) return QBrush(QColor(255, 0, 0));

@@ -5,6 +5,7 @@
 // long command suspends redrawing every change is folded into one signal at the end.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QIcon>
 #include <QString>
 #include <array>
 
@@ -78,6 +79,7 @@ class PoiTableModel : public QAbstractTableModel, public TableObserver {
   int pending_show_row_ = -1;  // the last row asked to be shown while redrawing was held
   std::array<QString, 6> titles_;
   QColor text_color_;
+  QIcon row_icon_;
 };
 
 }  // namespace quill::app

@@ -19,6 +19,7 @@
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
+#include "app/windows_colour.h"
 #include "app/status_panel.h"
 #include "app/toolbar_dialog.h"
 #include "shell/command_table.h"
@@ -121,39 +122,40 @@ void MainWindow::ChooseToolbarColour() {
   const auto path = PathFromText(U(settings_path_));
   profile.Load(path);
   auto custom = ReadCustomColours(profile);
-  const auto to_qcolor = [](std::uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
-  const auto to_rgb = [](const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); };
-  for (int i = 0; i < kCustomColourCount; ++i) QColorDialog::setCustomColor(i, to_qcolor(custom[i]));
-  QColorDialog dialog(to_qcolor(settings_.toolbar_bkgnd), this);
+  for (int i = 0; i < kCustomColourCount; ++i) QColorDialog::setCustomColor(i, QColorFromRgb(custom[i]));
+  QColorDialog dialog(QColorFromRgb(settings_.toolbar_bkgnd), this);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   const std::uint32_t old = settings_.toolbar_bkgnd;
   // "&Aplicar" shows the colour on the toolbar at once.
   if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
     QPushButton* apply = box->addButton(Text(msg::kApplyButton), QDialogButtonBox::ApplyRole);
     connect(apply, &QPushButton::clicked, this, [&] {
-      settings_.toolbar_bkgnd = to_rgb(dialog.currentColor());
+      settings_.toolbar_bkgnd = RgbFromQColor(dialog.currentColor());
       BuildToolbar();
     });
   }
   const bool accepted = dialog.exec() == QDialog::Accepted;
-  settings_.toolbar_bkgnd = accepted ? to_rgb(dialog.selectedColor()) : old;
+  settings_.toolbar_bkgnd = accepted ? RgbFromQColor(dialog.selectedColor()) : old;
   if (accepted && settings_.toolbar_bkgnd != old) WriteToolbarBkgnd(profile, settings_.toolbar_bkgnd);
-  for (int i = 0; i < kCustomColourCount; ++i) custom[i] = to_rgb(QColorDialog::customColor(i));
+  for (int i = 0; i < kCustomColourCount; ++i) custom[i] = RgbFromQColor(QColorDialog::customColor(i));
   WriteCustomColours(profile, custom);
   profile.Save(path);
   BuildToolbar();
 }
 
-void MainWindow::ApplyTableFont(const QFont& font) {
+void MainWindow::ApplyTableFont(const QFont& font, const QColor& colour) {
   status_->ShowStatusText(ShapeStatusText(LoadText(msg::kChangingFont)));
   view_->setFont(font);
   view_->header()->setFont(font);
   editor_->line_edit()->setFont(font);
   editor_->combo_box()->setFont(font);
+  model_->SetTextColor(colour);
+  view_->viewport()->update();
   settings_.font.name = U(font.family());
   settings_.font.height = -QFontInfo(font).pixelSize();
   settings_.font.weight = font.weight() >= QFont::Bold ? 700 : 400;
   settings_.font.italic = font.italic();
+  settings_.font.color = RgbFromQColor(colour);
   FitColumn(-1);
   doc_.status_reset = true;
 }
@@ -162,14 +164,24 @@ void MainWindow::ChooseTableFont() {
   QFontDialog dialog(view_->font(), this);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   const QFont old = view_->font();
+  const QColor old_colour = model_->TextColor();
+  // Qt's font dialog has no colour of its own: a button beside Apply picks it.
+  QColor colour = old_colour;
   if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    QPushButton* pick = box->addButton(Q(LoadDialogText(dlg::kFontColour)), QDialogButtonBox::ActionRole);
+    pick->setObjectName(QStringLiteral("fontColour"));
+    connect(pick, &QPushButton::clicked, &dialog, [&] {
+      QColorDialog colours(colour, &dialog);
+      colours.setOption(QColorDialog::DontUseNativeDialog);
+      if (colours.exec() == QDialog::Accepted) colour = colours.selectedColor();
+    });
     QPushButton* apply = box->addButton(Text(msg::kApplyButton), QDialogButtonBox::ApplyRole);
-    connect(apply, &QPushButton::clicked, this, [&] { ApplyTableFont(dialog.currentFont()); });
+    connect(apply, &QPushButton::clicked, this, [&] { ApplyTableFont(dialog.currentFont(), colour); });
   }
   if (dialog.exec() == QDialog::Accepted) {
-    ApplyTableFont(dialog.selectedFont());
-  } else if (view_->font() != old) {
-    ApplyTableFont(old);
+    ApplyTableFont(dialog.selectedFont(), colour);
+  } else if (view_->font() != old || model_->TextColor() != old_colour) {
+    ApplyTableFont(old, old_colour);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
+#include "app/windows_colour.h"
 #include "app/selection_sync.h"
 #include "app/status_panel.h"
 #include "app/toolbar_panel.h"
@@ -147,8 +148,7 @@ void MainWindow::BuildToolbar() {
   }
   toolbar_panel_->Rebuild(panel_actions, large ? 24 : 16, settings_.toolbar_spacing);
   // The band behind the buttons: the Toolbar Bkgnd colour, darkening toward the bottom.
-  const std::uint32_t bk = settings_.toolbar_bkgnd;
-  const QColor top(bk & 0xff, (bk >> 8) & 0xff, (bk >> 16) & 0xff);
+  const QColor top = QColorFromRgb(settings_.toolbar_bkgnd);
   const QColor bottom(std::max(0, top.red() - 40), std::max(0, top.green() - 20), std::max(0, top.blue() - 32));
   const QString band = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                                       " stop:0 #ffffff, stop:0.12 %1, stop:0.55 %1, stop:1 %2);")

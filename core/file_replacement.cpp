@@ -77,9 +77,14 @@ void FileReplacement::Written(std::size_t size) {
   written_ += size;
 }
 
-bool FileReplacement::Write(const void* data, std::size_t size) {
+bool FileReplacement::Create() {
   if (failed_) return false;
   if (fd_ < 0 && !Start()) return !(failed_ = true);
+  return true;
+}
+
+bool FileReplacement::Write(const void* data, std::size_t size) {
+  if (!Create()) return false;
   const auto* bytes = static_cast<const char*>(data);
   if (buffer_.size() + size <= kBufferBytes) {
     if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);

@@ -19,6 +19,9 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
+  // Makes the temporary file now, so that a target that cannot be created at all is
+  // told apart from a write that fails later. False when it cannot be made.
+  bool Create();
   // False once anything failed (the temporary file could not be made or written).
   bool Write(const void* data, std::size_t size);
   // False when the target could not be replaced; it then stays as it was and the

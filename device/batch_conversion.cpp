@@ -164,6 +164,7 @@ BatchResult ConvertFolder(const BatchRequest& request, const DisplaySettings& di
     if (hidden.table.RowCount() == 0) continue;
 
     SafeFileWriter out(target);
+    if (int error = out.Create()) return finish(BatchEnd::Failed, error, target_path, MessageIcon::Warning);
     FileWriteRequest write;
     write.mode = LoadMode::Save;
     write.type = save_type;

@@ -211,6 +211,7 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, FileT
     if (!ClearReadOnly(native)) return kMsgCannotSave;
   }
   SafeFileWriter out(native);
+  if (int error = out.Create()) return error;
 
   Progress progress(platform_.status);
   progress.SetOperation(mode, type.format == FileFormat::Favourites);

@@ -10,6 +10,8 @@ bool MemoryOutputFile::Write(const void* data, std::size_t size) {
   return true;
 }
 
+int SafeFileWriter::Create() { return file_.Create() ? 0 : msg::kSaveFailed; }
+
 int SafeFileWriter::Commit() {
   return file_.Commit() ? 0 : msg::kWriteFailed;
 }

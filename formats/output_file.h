@@ -42,6 +42,8 @@ class SafeFileWriter final : public OutputFile {
  public:
   explicit SafeFileWriter(std::filesystem::path target) : file_(std::move(target)) {}
 
+  // Returns 0, or 14220 when the file cannot be created; call it before writing.
+  int Create();
   bool Write(const void* data, std::size_t size) override { return file_.Write(data, size); }
   // Returns 0, or 14221 when the target could not be replaced (it then stays as it
   // was and no temporary file is left behind).

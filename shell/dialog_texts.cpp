@@ -116,6 +116,7 @@ constexpr DialogTextEntry kDialogTexts[] = {
     {dlg::kOptionsLanguage, u"Idioma:"},
     {dlg::kAboutWrittenBy, u"Escrito por los desarrolladores de Quillmap"},
     {dlg::kAboutTranslatedBy, u"Textos en espa\u00F1ol"},
+    {dlg::kFontColour, u"C&olor..."},
     {dlg::kToolbarAvailable, u"Botones disponibles:"},
     {dlg::kToolbarCurrent, u"Botones de la barra de herramientas:"},
     {dlg::kToolbarAdd, u"&Agregar ->"},

@@ -100,6 +100,8 @@ inline constexpr int kToolbarClose = 601608;
 // 6015 About
 inline constexpr int kAboutWrittenBy = 601501;
 inline constexpr int kAboutTranslatedBy = 601502;
+// Table font: the colour button added to the font dialog
+inline constexpr int kFontColour = 605401;
 // Shared buttons
 inline constexpr int kOk = 990001;
 inline constexpr int kCancel = 990002;

@@ -283,3 +283,27 @@ TEST_F(Shell, ColourFontImageAndAboutDialogsOpenAndCancel) {
 
 }  // namespace
 }  // namespace quill::app::test
+
+namespace quill::app::test {
+namespace {
+
+TEST_F(Shell, StartWritesTheProfileSectionAndKeepsLastNotify) {
+  window_.reset();
+  const auto ini = PathFromText(U(Path(QStringLiteral("quillmap.ini"))));
+  Profile before;
+  before.WriteString(u"Profile", u"Product", u"Otro");
+  before.WriteInt(u"Profile", u"Last Notify", 1234);
+  ASSERT_TRUE(before.Save(ini));
+  window_ = std::make_unique<MainWindow>(Path(QStringLiteral("quillmap.ini")));
+
+  Profile after;
+  ASSERT_TRUE(after.Load(ini));
+  EXPECT_EQ(after.Find(u"Profile", u"Product"), std::optional<std::u16string>(u"Quillmap"));
+  for (const char16_t* key : {u"Version", u"Company", u"Written by", u"Translated by"}) {
+    EXPECT_FALSE(after.GetString(u"Profile", key, u"").empty()) << QString::fromUtf16(key).toStdString();
+  }
+  EXPECT_EQ(after.GetInt(u"Profile", u"Last Notify", 0), 1234);
+}
+
+}  // namespace
+}  // namespace quill::app::test

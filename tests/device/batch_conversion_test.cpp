@@ -116,6 +116,19 @@ TEST_F(BatchConversionTest, EscBetweenFilesReportsWhatWasConverted) {
   EXPECT_EQ(prompter.asked.back().arg, u"1");
 }
 
+TEST_F(BatchConversionTest, ATargetThatCannotBeCreatedNamesItsFullPath) {
+  WriteBytes(dir / "a.kml", kKml);
+  // The target links into a folder that is gone (a card taken out, say).
+  std::filesystem::create_symlink(dir / "gone" / "a.ov2", dir / "a.ov2");
+  prompter.answers = {Answer::Yes};
+  BatchResult result = Run(true, 0);
+  EXPECT_EQ(result.end, BatchEnd::Failed);
+  EXPECT_EQ(result.converted, 0);
+  ASSERT_EQ(prompter.ids(), (std::vector<int>{kOverwriteDialog, 14220}));
+  EXPECT_EQ(prompter.asked[1].arg, dir.U("a.ov2"));
+  EXPECT_EQ(prompter.asked[1].icon, MessageIcon::Warning);
+}
+
 TEST_F(BatchConversionTest, UnlistableFolderEndsWithTheListingError) {
   BatchRequest request{dir.U("missing"), true, 0};
   BatchResult result = ConvertFolder(request, display, options, prompter, status);

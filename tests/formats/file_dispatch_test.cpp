@@ -27,6 +27,7 @@ struct RecordingEvents : FileDispatchEvents {
 constexpr int kMsgDropped = 14214;
 constexpr int kMsgSaveCurrent = 14215;
 constexpr int kMsgCannotOpen = 14217;
+constexpr int kMsgCannotSave = 14220;
 constexpr int kMsgWriteFailed = 14221;
 constexpr int kMsgDamaged = 14224;
 constexpr int kMsgReadOnly = 14258;
@@ -335,6 +336,21 @@ TEST_F(FileDispatchTest, FailedWriteLeavesTheOldFileByteForByte) {
   EXPECT_EQ(ReadBytes(dir / "a.ov2"), before);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.ov2", "b.ov2"}));  // no temporary file left
   EXPECT_TRUE(doc.modified);
+}
+
+TEST_F(FileDispatchTest, ATargetThatCannotBeCreatedIsNotAWriteFailure) {
+  Open("a.ov2", {"Uno"});
+  for (bool save_as : {false, true}) {
+    SCOPED_TRACE(save_as ? "save as" : "export");
+    prompter.asked.clear();
+    chooser.answers.push_back(FileDialogAnswer{1, dir.U("gone/b.ov2")});
+    EXPECT_FALSE(save_as ? files.SaveAs() : files.Export());
+    ASSERT_EQ(prompter.ids(), std::vector<int>{kMsgCannotSave});
+    EXPECT_EQ(prompter.asked[0].arg, u"b.ov2");
+    EXPECT_EQ(prompter.asked[0].icon, MessageIcon::Warning);
+  }
+  EXPECT_EQ(state.path, dir.U("a.ov2"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.ov2"});
 }
 
 TEST_F(FileDispatchTest, TranslateNameWritesTheDeviceNameAndDropsThePlainOne) {
