@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/row_operations.h"
+#include "core/text.h"
 
 namespace quill {
 namespace {
@@ -40,7 +41,8 @@ TEST(DuplicateCheck, IndexFollowsRowsInsertedInTheMiddle) {
     InsertPoiRow(doc, 1, name, false);
     NoteInsertedName(doc, name, state);
   }
-  for (const char16_t* name : {u"Casa", u"Bar", u"Museo", u"Teatro"}) EXPECT_FALSE(CheckDuplicateName(doc, name, state)) << name;
+  for (const char16_t* name : {u"Casa", u"Bar", u"Museo", u"Teatro"})
+    EXPECT_FALSE(CheckDuplicateName(doc, name, state)) << Utf16ToUtf8(name);
   EXPECT_TRUE(CheckDuplicateName(doc, u"Parque", state));
 }
 
