@@ -56,6 +56,16 @@ inline constexpr int kCombineComment = 600607;
 // 6007 "Borrar Datos Columna"; its six boxes are 600701 to 600706
 inline constexpr int kDeleteColumnsTitle = 600700;
 inline constexpr int kDeleteColumnsBox = 600701;
+// 6008 "Buscar POIs" and 6009 "Reemplazar POIs": the same controls, the second with
+// the replace text and its own "all matches" wording
+inline constexpr int kFindTitle = 600800;
+inline constexpr int kFindText = 600801;
+inline constexpr int kFindMatchCase = 600802;
+inline constexpr int kFindNameOnly = 600803;
+inline constexpr int kFindSelectAll = 600804;
+inline constexpr int kReplaceTitle = 600900;
+inline constexpr int kReplaceText = 600901;
+inline constexpr int kReplaceAll = 600902;
 // 6012 "Mi POI Base"; its buttons 601201 to 601207
 inline constexpr int kBasePointsTitle = 601200;
 inline constexpr int kBasePointsSet = 601201;
