@@ -102,9 +102,12 @@ class Replacer {
     if (name.empty() || name.find_first_of(u">|") != std::u16string::npos) return false;
     if (doc_.display.check_name) {
       CountNames();
-      if (name_counts_[NameFingerprint(name)] > 0) return false;
-      --name_counts_[NameFingerprint(old_)];
-      ++name_counts_[NameFingerprint(name)];
+      const DuplicateCheckState::Fingerprint taken = NameFingerprint(name);
+      auto it = name_counts_.find(taken);
+      if (it != name_counts_.end() && it->second > 0) return false;
+      if (auto freed = name_counts_.find(NameFingerprint(old_)); freed != name_counts_.end()) --freed->second;
+      if (it == name_counts_.end()) it = name_counts_.emplace(taken, 0).first;
+      ++it->second;
     }
     SetPoiCell(doc_, row, kColName, name);
     return true;
@@ -127,6 +130,7 @@ class Replacer {
   void CountNames() {
     if (names_counted_) return;
     names_counted_ = true;
+    name_counts_.reserve(static_cast<std::size_t>(doc_.table.RowCount()) * 2);
     std::u16string name;
     for (int r = 0; r < doc_.table.RowCount(); ++r) {
       doc_.table.ReadCell(r, kColName, name);

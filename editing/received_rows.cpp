@@ -10,11 +10,13 @@ ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<B
   DuplicateCheckState duplicates;
   duplicates.prompter = prompter;
   ReceivedRows result;
+  // Camera rows all carry the one camera name, so they are never duplicates (as in the readers).
+  const bool check_names = doc.display.check_name && doc.kind != DocumentKind::Cameras;
   std::u16string name;
   for (const BlockRecord& record : records) {
     name = record.texts[kColName];
     if (CleanName(name) == 0) continue;
-    if (doc.display.check_name && !CheckDuplicateName(doc, name, duplicates)) continue;
+    if (check_names && !CheckDuplicateName(doc, name, duplicates)) continue;
     const int row = InsertPoiRow(doc, position, name, true);
     NoteInsertedName(doc, name, duplicates);
     doc.table.SetFocused(row);

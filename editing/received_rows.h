@@ -15,8 +15,8 @@ struct ReceivedRows {
 };
 
 // Inserts each record before `position` (past the end appends), selected and focused,
-// skipping records whose name cleans to nothing and, with Check Name on, duplicates
-// that `prompter` (dialog 6000) drops. Coordinates are signed decimal text; phone and
+// skipping records whose name cleans to nothing and, with Check Name on outside camera
+// documents, duplicates that `prompter` (dialog 6000) drops. Coordinates are signed decimal text; phone and
 // comment are used only when `with_phone_and_comment`.
 ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<BlockRecord>& records,
                                 bool with_phone_and_comment, Prompter* prompter);

@@ -14,6 +14,7 @@ void CatchUp(const Document& doc, DuplicateCheckState& state) {
     state.names.clear();
     state.indexed_rows = 0;
   }
+  if (state.names.empty()) state.names.reserve(static_cast<std::size_t>(t.RowCount()) * 2);  // no rehash while loading
   std::u16string name;
   for (; state.indexed_rows < t.RowCount(); ++state.indexed_rows) {
     t.ReadCell(state.indexed_rows, kColName, name);

@@ -117,6 +117,23 @@ TEST_F(ClipboardCommands, PasteBetweenKinds) {
   }
 }
 
+// Every camera row carries the one camera name: pasting cameras asks nothing.
+TEST_F(ClipboardCommands, CamerasAreNeverDuplicates) {
+  const std::u16string name(CameraRowName());
+  Document source;
+  source.kind = DocumentKind::Cameras;
+  AddRows(source, {{name, u"1.00000", u"1.00000", u"60", u""}, {name, u"2.00000", u"2.00000", u"80", u""}});
+  Select(source, {0, 1});
+  Copy(source);
+  Document target;
+  target.kind = DocumentKind::Cameras;
+  target.display.check_name = true;
+  AddRows(target, {{name, u"3.00000", u"3.00000", u"", u""}});
+  Paste(target);
+  EXPECT_EQ(Column(target, kColPhone), (std::vector<std::u16string>{u"", u"60", u"80"}));
+  EXPECT_TRUE(prompter_.asked.empty());
+}
+
 TEST_F(ClipboardCommands, PastedRecordsFollowTheCellRules) {
   Document doc;
   clipboard_.blocks[std::u16string(kPoiBlockFormat)] = EncodeBlock(
