@@ -2,6 +2,7 @@
 // what the clipboard holds, and the search dialogs from the keyboard.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -90,6 +91,27 @@ TEST_F(ClipboardGui, OtherProgramsReadBlockAndText) {
   ASSERT_EQ(records->size(), 1u);
   EXPECT_EQ((*records)[0].texts[kColPhone], u"600");
   EXPECT_EQ(ReadWithXclip(QStringLiteral("UTF8_STRING")), QByteArray("Bar\t40.25000\t-3.50000\t600\r\n"));
+
+  // And the route editor's rows offered by another program arrive.
+  const std::vector<std::uint8_t> route =
+      EncodeBlock({{{u"Ruta", u"-3.5", u"40.25"}}}, BlockLayout::RouteEditor);
+  QFile file(Path(QStringLiteral("route.bin")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(route.data()), static_cast<qint64>(route.size()));
+  file.close();
+  QProcess owner;
+  owner.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                        QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                        QStringLiteral("Trailquill"), QStringLiteral("-i"), file.fileName()});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !QGuiApplication::clipboard()->ownsClipboard() && window_->CommandEnabled(cmd::kPaste); }, 5000));
+  doc().table.SelectAll(false);
+  window_->table_view()->clearSelection();
+  window_->RunCommand(cmd::kPaste);
+  EXPECT_EQ(Names(doc()).back(), u"Ruta");
+  EXPECT_EQ(Cell(doc().table.RowCount() - 1, kColLng), u"-3.50000");
+  owner.kill();
+  owner.waitForFinished();
 }
 
 TEST_F(ClipboardGui, PasteCoordinatesFromText) {
