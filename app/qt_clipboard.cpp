@@ -56,7 +56,8 @@ bool QtClipboard::SetBlockAndText(std::u16string_view format, std::vector<std::u
                                   std::u16string_view text) {
   if (!clipboard_) return false;
   auto* data = new QMimeData;
-  data->setData(Q(format), QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+  data->setData(Q(format),
+                QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
   block = {};  // the block lives on in the mime data only
   data->setText(Q(text));
   clipboard_->setMimeData(data);  // the clipboard takes the data

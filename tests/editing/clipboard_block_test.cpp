@@ -75,13 +75,14 @@ TEST(ClipboardBlock, RefusesUnsoundBlocks) {
   };
   std::vector<std::uint8_t> unterminated = good;
   unterminated[unterminated.size() - 2] = 'q';
+  const std::vector<std::uint8_t> first_record(good.begin() + 4, good.end());
   std::vector<std::uint8_t> short_one = good;
   short_one.pop_back();
   const Case cases[] = {
       {"no count", {1, 0}},
       {"negative count", Le32(0xFFFFFFFF)},
-      {"more records than the size allows", Join({Le32(0x7FFFFFFF), std::vector<std::uint8_t>(good.begin() + 4, good.end())})},
-      {"second record missing", Join({Le32(2), std::vector<std::uint8_t>(good.begin() + 4, good.end())})},
+      {"more records than the size allows", Join({Le32(0x7FFFFFFF), first_record})},
+      {"second record missing", Join({Le32(2), first_record})},
       {"length zero", with_length(0, 0)},
       {"length past the end", with_length(4, 1000)},
       {"huge length", with_length(1, 0xFFFFFFFF)},
