@@ -31,6 +31,8 @@ QString PartText(CombinePart part) {
   return {};
 }
 
+}  // namespace
+
 QDialogButtonBox* OkCancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(dialog);
   buttons->addButton(Q(LoadDialogText(dlg::kOk)), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
@@ -39,6 +41,8 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
 }
+
+namespace {
 
 // One list with its text box: "Delante texto/columna" or "Final texto/columna".
 struct CombineSide {

@@ -3,10 +3,16 @@
 // Each draws the logic's dialog state and runs its command on "Aceptar".
 #include <QWidget>
 
+class QDialog;
+class QDialogButtonBox;
+
 #include "core/document.h"
 #include "core/progress.h"
 
 namespace quill::app {
+
+// The "Aceptar" (named "ok") and "Cancelar" row a dialog ends with.
+QDialogButtonBox* OkCancel(QDialog* dialog);
 
 // Both return true when "Aceptar" ran the command.
 bool RunCombineColumnsDialog(QWidget* owner, Document& doc, Progress* progress);

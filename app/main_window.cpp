@@ -83,6 +83,8 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterTableCommands();
   RegisterShellCommands();
   RegisterCheckCommands();
+  RegisterClipboardCommands();
+  RegisterSearchCommands();
 
   for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);

@@ -12,12 +12,14 @@
 
 #include "app/command_handlers.h"
 #include "app/file_dialog_chooser.h"
+#include "app/qt_clipboard.h"
 #include "app/qt_platform.h"
 #include "shell/command_states.h"
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"
 #include "editing/check_options.h"
+#include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
 
@@ -124,6 +126,11 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void ChooseCheckRow(RowId id, bool activate);
   void CloseCheckResults() override;
 
+  // window_clipboard.cpp: cut, copy, paste and the coordinates as text.
+  void RegisterClipboardCommands();
+  void AddClipboardState(CommandContext& c) const;
+  // window_search.cpp: find and replace.
+  void RegisterSearchCommands();
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();
@@ -153,6 +160,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   Document doc_;
   OpenFileState file_state_;
   QtPrompter prompter_;
+  mutable QtClipboard clipboard_;
+  SearchSettings search_;  // kept between the search commands
   ButtonStates button_states_;
   QtClock clock_;
   CRandom random_;

@@ -145,6 +145,12 @@ void PoiTableView::keyPressEvent(QKeyEvent* event) {
     emit escapePressed();
     return;
   }
+  // Copying is the copy command's job; the view's own copy would put one cell's text
+  // on the clipboard whenever that command is disabled.
+  if (event->matches(QKeySequence::Copy)) {
+    event->ignore();
+    return;
+  }
   QTreeView::keyPressEvent(event);
 }
 

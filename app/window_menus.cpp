@@ -265,6 +265,8 @@ CommandContext MainWindow::CurrentContext() const {
   c.large_toolbar = settings_.option(kLargeToolbar);
   c.wrap_toolbar = settings_.option(kWrapToolbar);
   c.background_shown = settings_.font.use_background && !settings_.font.background.empty();
+  AddClipboardState(c);
+  c.search_text_given = !search_.find.empty();
   const auto& recent = file_state_.recent.entries();
   for (std::size_t i = 0; i < recent.size() && i < c.recent_exists.size(); ++i) {
     c.recent_exists[i] = QFileInfo(Q(recent[i])).isFile();

@@ -2,6 +2,7 @@
 // The few calls the logic makes to the outside world. The GUI implements them with
 // Qt; tests implement them with scripted fakes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,13 +76,22 @@ class RandomSource {
   virtual int Next() = 0;
 };
 
+// The system clipboard. The Has... answers may come from a cache kept up to date when
+// the clipboard changes, so command states can ask them on every tick.
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
   virtual bool HasFormat(std::u16string_view format) = 0;
-  virtual std::vector<std::uint8_t> Get(std::u16string_view format) = 0;
-  virtual bool Set(std::u16string_view format, const std::vector<std::uint8_t>& data) = 0;
-  virtual std::u16string GetText() = 0;
+  virtual bool HasText() = 0;
+  // The bytes under `format`, or nullopt when the clipboard cannot be read or lacks it.
+  virtual std::optional<std::vector<std::uint8_t>> Get(std::u16string_view format) = 0;
+  // The text, or nullopt when the clipboard cannot be read.
+  virtual std::optional<std::u16string> GetText() = 0;
+  // Replaces the clipboard's content with a block under `format` and its text copy in
+  // one go (setting them one after the other would leave only the second). False when
+  // the clipboard cannot be used.
+  virtual bool SetBlockAndText(std::u16string_view format, std::vector<std::uint8_t> block,
+                               std::u16string_view text) = 0;
   virtual bool SetText(std::u16string_view text) = 0;
 };
 

@@ -43,11 +43,13 @@ int InsertRowCommand(Document& doc) {
   return NewRowAt(doc, position);
 }
 
-void DeleteRowsCommand(Document& doc, Progress* progress) {
+void DeleteRowsCommand(Document& doc, Progress* progress) { DeleteRowsCommand(doc, progress, msg::kDeletingRows); }
+
+void DeleteRowsCommand(Document& doc, Progress* progress, int status_id) {
   PoiTable& t = doc.table;
   const int first = t.FirstSelected();
   if (first < 0) return;
-  ShowCommandStatus(progress, msg::kDeletingRows);
+  ShowCommandStatus(progress, status_id);
   const bool only_one = t.SelectedCount() == 1;
   const bool first_was_temporary_base = IsTemporaryBaseRow(doc, first);
 

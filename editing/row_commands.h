@@ -14,6 +14,8 @@ int InsertRowCommand(Document& doc);
 
 // Delete (1020): every selected row, as one step.
 void DeleteRowsCommand(Document& doc, Progress* progress);
+// The same with another status text (cut deletes what it copied).
+void DeleteRowsCommand(Document& doc, Progress* progress, int status_id);
 
 // Move up (1039, direction -1) and down (1040, +1) of the first selected row.
 // Does nothing when the command is not available.

@@ -7,28 +7,33 @@ namespace quill {
 namespace {
 constexpr int kDuplicateNameDialog = 6000;
 
-std::uint64_t NameHash(std::u16string_view name) { return std::hash<std::u16string_view>{}(name); }
-
-// Whether a row already carries the name; the same answer as FindRowByName.
-bool NameExists(const Document& doc, std::u16string_view name, DuplicateCheckState& state) {
+// Brings the index up to the rows appended since it last looked.
+void CatchUp(const Document& doc, DuplicateCheckState& state) {
   const PoiTable& t = doc.table;
   if (t.RowCount() < state.indexed_rows) {  // rows went away: start again
-    state.first_row_by_hash.clear();
+    state.names.clear();
     state.indexed_rows = 0;
   }
-  for (; state.indexed_rows < t.RowCount(); ++state.indexed_rows)
-    state.first_row_by_hash.emplace(NameHash(t.GetCell(state.indexed_rows, kColName)), state.indexed_rows);
-  auto it = state.first_row_by_hash.find(NameHash(name));
-  if (it == state.first_row_by_hash.end()) return false;
-  if (t.GetCell(it->second, kColName) == name) return true;
-  return FindRowByName(doc, name) >= 0;  // two names with one hash
+  if (state.names.empty()) state.names.reserve(static_cast<std::size_t>(t.RowCount()) * 2);  // no rehash while loading
+  std::u16string name;
+  for (; state.indexed_rows < t.RowCount(); ++state.indexed_rows) {
+    t.ReadCell(state.indexed_rows, kColName, name);
+    state.names.insert(NameFingerprint(name));
+  }
 }
 
 }  // namespace
 
+DuplicateCheckState::Fingerprint NameFingerprint(std::u16string_view name) {
+  std::uint64_t fnv = 1469598103934665603ull;  // FNV-1a, independent of the standard hash
+  for (char16_t c : name) fnv = (fnv ^ c) * 1099511628211ull;
+  return {std::hash<std::u16string_view>{}(name), fnv};
+}
+
 bool CheckDuplicateName(const Document& doc, std::u16string_view name, DuplicateCheckState& state) {
   if (state.answer == DuplicateAnswerState::KeepAll) return true;
-  if (!NameExists(doc, name, state)) return true;
+  CatchUp(doc, state);
+  if (!state.names.count(NameFingerprint(name))) return true;
   if (state.answer != DuplicateAnswerState::DropAll) {
     Answer answer = state.prompter
                         ? state.prompter->Ask(kDuplicateNameDialog, name, Buttons::DuplicateName,
@@ -49,6 +54,16 @@ bool CheckDuplicateName(const Document& doc, std::u16string_view name, Duplicate
   }
   ++state.dropped;
   return false;
+}
+
+void NoteInsertedName(const Document& doc, std::u16string_view name, DuplicateCheckState& state) {
+  if (state.indexed_rows != doc.table.RowCount() - 1) {  // not in step: index again when next asked
+    state.names.clear();
+    state.indexed_rows = 0;
+    return;
+  }
+  state.names.insert(NameFingerprint(name));
+  ++state.indexed_rows;
 }
 
 }  // namespace quill

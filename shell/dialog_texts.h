@@ -66,6 +66,16 @@ inline constexpr int kCheckDelete = 601101;
 inline constexpr int kCheckDeleteAll = 601102;
 inline constexpr int kCheckGoTo = 601103;
 inline constexpr int kCheckContinue = 601104;
+// 6008 "Buscar POIs" and 6009 "Reemplazar POIs": the same controls, the second with
+// the replace text and its own "all matches" wording
+inline constexpr int kFindTitle = 600800;
+inline constexpr int kFindText = 600801;
+inline constexpr int kFindMatchCase = 600802;
+inline constexpr int kFindNameOnly = 600803;
+inline constexpr int kFindSelectAll = 600804;
+inline constexpr int kReplaceTitle = 600900;
+inline constexpr int kReplaceText = 600901;
+inline constexpr int kReplaceAll = 600902;
 // 6012 "Mi POI Base"; its buttons 601201 to 601207
 inline constexpr int kBasePointsTitle = 601200;
 inline constexpr int kBasePointsSet = 601201;

@@ -1,0 +1,39 @@
+#include "editing/received_rows.h"
+
+#include "core/row_operations.h"
+#include "formats/duplicate_check.h"
+
+namespace quill {
+
+ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<BlockRecord>& records,
+                                bool with_phone_and_comment, Prompter* prompter) {
+  DuplicateCheckState duplicates;
+  duplicates.prompter = prompter;
+  ReceivedRows result;
+  // Camera rows all carry the one camera name, so they are never duplicates (as in the readers).
+  const bool check_names = doc.display.check_name && doc.kind != DocumentKind::Cameras;
+  std::u16string name;
+  for (const BlockRecord& record : records) {
+    name = record.texts[kColName];
+    if (CleanName(name) == 0) continue;
+    if (check_names && !CheckDuplicateName(doc, name, duplicates)) continue;
+    const int row = InsertPoiRow(doc, position, name, true);
+    NoteInsertedName(doc, name, duplicates);
+    doc.table.SetFocused(row);
+    if (doc.kind != DocumentKind::Phonebook) {
+      for (int column : {kColLng, kColLat})
+        if (!record.texts[column].empty()) SetCoordinateCell(doc, column, record.texts[column], row, true);
+    }
+    if (with_phone_and_comment) {
+      if (!record.texts[kColPhone].empty()) SetPhoneCell(doc, record.texts[kColPhone], row);
+      if (!doc.compact_records && !record.texts[kColComment].empty())
+        SetCommentCell(doc, record.texts[kColComment], row);
+    }
+    position = row + 1;
+    ++result.inserted;
+  }
+  result.dropped = duplicates.dropped;
+  return result;
+}
+
+}  // namespace quill
