@@ -20,6 +20,13 @@ bool IsTitle(std::u16string_view field) {
   return text;
 }
 
+bool IsBlank(std::u16string_view text) { return text.find_first_not_of(u' ') == std::u16string_view::npos; }
+
+// Whether only blanks come before the next `separator` or the end.
+bool IsBlankUpTo(std::u16string_view rest, char16_t separator) {
+  return IsBlank(rest.substr(0, rest.find(separator)));
+}
+
 // Calls `line` for each non-empty, non-comment line, cut to 578 characters.
 template <typename LineFn>
 void ForEachLine(const std::u16string& text, LoadContext& ctx, LineFn line) {
@@ -100,6 +107,8 @@ std::vector<std::u16string> SplitCommaLine(std::u16string_view line) {
         ++run;
         ++i;
       }
+      // A field that is exactly "" is empty, as spreadsheets quote every field.
+      if (run == 2 && !quoted && IsBlank(fields.back()) && IsBlankUpTo(line.substr(i), u',')) continue;
       fields.back().append(run / 2, u'"');
       if (run % 2 == 1) quoted = !quoted;
       continue;
