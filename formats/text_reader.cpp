@@ -75,6 +75,42 @@ void FillCoordinate(Document& doc, int column, std::u16string_view text, int row
   if (!text.empty()) SetCoordinateCell(doc, column, text, row, false);
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
+// beyond U+10FFFF) holding at least one byte above 0x7F.
+bool IsUtf8WithoutMark(ByteSpan bytes) {
+  bool wide = false;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::uint8_t b = bytes[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    wide = true;
+    std::size_t length;
+    std::uint8_t low = 0x80, high = 0xBF;  // limits of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return wide;
+}
+
 }  // namespace
 
 std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
@@ -90,6 +126,12 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
     *found = TextEncoding::Utf8;
     return Utf8ToUtf16(AsChars(bytes.subspan(3)));
+  }
+  // Spreadsheets and converters write UTF-8 without a mark; an ANSI text with
+  // letters beyond ASCII is almost never well-formed UTF-8.
+  if (IsUtf8WithoutMark(bytes)) {
+    *found = TextEncoding::Utf8;
+    return Utf8ToUtf16(AsChars(bytes));
   }
   *found = TextEncoding::Ansi;
   return CodePageToUtf16(AsChars(bytes), 0);

@@ -11,7 +11,8 @@
 
 namespace quill {
 
-// Decodes a whole text file by its byte-order mark; `found` receives the encoding.
+// Decodes a whole text file by its byte-order mark, or without one as UTF-8 when it
+// is well-formed UTF-8 beyond ASCII, else as ANSI; `found` receives the encoding.
 std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found);
 
 // `type` is .csv, .asc or .poi on entry; on return it also has the encoding read.

@@ -148,6 +148,7 @@ TEST(CommaTextReader, DetectsTheEncodingAndRecordsTheVariant) {
        "\xEF\xBB\xBF"
        "1,2,Caf\xC3\xA9\r\n3,4,Last",
        kAsc, Variant(FileFormat::Asc, TextEncoding::Utf8)},
+      {"UTF-8 .csv without a mark, as spreadsheets write it", "1,2,Caf\xC3\xA9\r\n3,4,Last", kCsv, kCsvUtf8},
       {"Unicode .poi chosen as a save variant", utf16, Variant(FileFormat::Poi, TextEncoding::Utf8),
        Variant(FileFormat::Poi, TextEncoding::Unicode)},
   };
@@ -160,6 +161,33 @@ TEST(CommaTextReader, DetectsTheEncodingAndRecordsTheVariant) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0], "Caf\xC3\xA9");
     EXPECT_EQ(rows[1][0], "Last");
+  }
+}
+
+TEST(TextReaders, OnlyWellFormedUtf8WithoutAMarkIsReadAsUtf8) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {"two-byte letter", "K\xC3\xB6ln", TextEncoding::Utf8},
+      {"four-byte character", "\xF0\x9F\x98\x80", TextEncoding::Utf8},
+      {"plain ASCII stays ANSI", "Koln", TextEncoding::Ansi},
+      {"Windows-1252 letter", "K\xF6ln", TextEncoding::Ansi},
+      {"sequence cut at the end", "Euro \xE2\x82", TextEncoding::Ansi},
+      {"overlong form", "\xC0\xAF", TextEncoding::Ansi},
+      {"surrogate", "\xED\xA0\x80", TextEncoding::Ansi},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::Ansi},
+      {"ANSI text that only starts like UTF-8", "\xC3\xA9t\xE9", TextEncoding::Ansi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEncoding found;
+    const std::u16string text = DecodeTextFile(Bytes(c.bytes), &found);
+    EXPECT_EQ(found, c.encoding);
+    if (c.encoding == TextEncoding::Utf8) {
+      EXPECT_EQ(Utf16ToUtf8(text), c.bytes);
+    }
   }
 }
 
