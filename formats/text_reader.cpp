@@ -27,16 +27,61 @@ bool IsBlankUpTo(std::u16string_view rest, char16_t separator) {
   return IsBlank(rest.substr(0, rest.find(separator)));
 }
 
-// Calls `line` for each non-empty, non-comment line, cut to 578 characters.
+bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// Where the record that starts at `start` ends: at the first line break, or with
+// `quotes` at the first one outside quotes. A quote left open to the end of the
+// text is a stray one, and the record ends at its own line break.
+std::size_t RecordEnd(const std::u16string& text, std::size_t start, bool quotes, bool* spans_lines) {
+  *spans_lines = false;
+  bool quoted = false;
+  std::size_t end = start;
+  for (; end < text.size(); ++end) {
+    const char16_t c = text[end];
+    if (quotes && c == u'"') {
+      quoted = !quoted;
+    } else if (IsLineBreak(c)) {
+      if (!quoted) return end;
+      *spans_lines = true;
+    }
+  }
+  if (!quoted) return end;
+  *spans_lines = false;
+  end = start;
+  while (end < text.size() && !IsLineBreak(text[end])) ++end;
+  return end;
+}
+
+// A record over several lines, as spreadsheets write a cell of several lines: each
+// line break in it becomes a space.
+void JoinRecordLines(std::u16string_view record, std::u16string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (!IsLineBreak(record[i])) {
+      out.push_back(record[i]);
+      continue;
+    }
+    if (record[i] == u'\r' && i + 1 < record.size() && record[i + 1] == u'\n') ++i;
+    out.push_back(u' ');
+  }
+}
+
+// Calls `line` for each non-empty, non-comment record, cut to 578 characters. With
+// `quotes`, line breaks inside quotes continue the record.
 template <typename LineFn>
-void ForEachLine(const std::u16string& text, LoadContext& ctx, LineFn line) {
+void ForEachLine(const std::u16string& text, LoadContext& ctx, bool quotes, LineFn line) {
   std::size_t start = 0;
   const std::size_t size = text.size();
+  std::u16string joined;
   while (start < size) {
-    std::size_t end = start;
-    while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
+    bool spans_lines;
+    const std::size_t end = RecordEnd(text, start, quotes, &spans_lines);
     std::u16string_view l(text.data() + start, end - start);
     start = end + 1;
+    if (spans_lines) {
+      JoinRecordLines(l, joined);
+      l = joined;
+    }
     if (l.empty()) continue;
     std::size_t first = 0;
     while (first < l.size() && l[first] == u' ') ++first;
@@ -198,7 +243,7 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   type = FileType{format, encoding, true};
 
   bool first_line = true;
-  ForEachLine(text, ctx, [&](std::u16string_view line) {
+  ForEachLine(text, ctx, true, [&](std::u16string_view line) {
     std::vector<std::u16string> fields = SplitCommaLine(line);
     if (fields.size() < 3) return;
     // Other programs put a line of column titles first; it is no point.
@@ -241,7 +286,7 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   const int second = doc.display.lng_first ? kColLat : kColLng;
 
   bool first_line = true;
-  ForEachLine(text, ctx, [&](std::u16string_view line) {
+  ForEachLine(text, ctx, false, [&](std::u16string_view line) {
     std::vector<std::u16string_view> fields;
     std::size_t start = 0;
     for (;;) {

@@ -116,6 +116,28 @@ TEST(TextReaders, AFirstLineOfColumnTitlesGivesNoRow) {
   EXPECT_EQ(AllRows(doc), (std::vector<Cells>{{"Sol", "1.00000", "2.00000", "", ""}}));
 }
 
+TEST(CommaTextReader, LineBreaksInsideQuotesContinueTheField) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"LF, CR LF and a blank line inside a quoted comment",
+       "1,2,\"Bar\",\"Open\ndaily\r\n\r\nfrom 9\",+34 600\r\n3,4,Next\r\n",
+       {{"Bar", "1.00000", "2.00000", "+34 600", "Open daily  from 9"}, {"Next", "3.00000", "4.00000", "", ""}}},
+      {"a doubled quote does not open a field",
+       "1,2,\"Say \"\"hi\"\"\"\n3,4,Next\n",
+       {{"Say \"hi\"", "1.00000", "2.00000", "", ""}, {"Next", "3.00000", "4.00000", "", ""}}},
+      {"a quote never closed ends its record at its own line",
+       "1,2,\"Open\r\n3,4,Next\r\n",
+       {{"Open", "1.00000", "2.00000", "", ""}, {"Next", "3.00000", "4.00000", "", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadComma(c.text), c.rows);
+  }
+}
+
 TEST(CommaTextReader, CutsLongLinesAt578Characters) {
   // The comment runs past character 578 and its tail is lost; the phone in a fifth
   // field beyond the cut is lost with it.
