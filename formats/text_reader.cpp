@@ -156,6 +156,36 @@ bool IsUtf8WithoutMark(ByteSpan bytes) {
   return wide;
 }
 
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Spreadsheets where the decimal mark is a comma separate fields with semicolons:
+// a line with semicolons whose only commas outside quotes stand between digits.
+char16_t ChooseSeparator(std::u16string_view line) {
+  bool quoted = false, semicolon = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char16_t c = line[i];
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u',' && !(i > 0 && i + 1 < line.size() && IsAsciiDigit(line[i - 1]) && IsAsciiDigit(line[i + 1]))) {
+      return u',';
+    }
+    semicolon |= c == u';';
+  }
+  return semicolon ? u';' : u',';
+}
+
+// A coordinate written with a single decimal comma, as where the comma is not the
+// field separator, in the decimal-point form the parsers read.
+std::u16string WithDecimalPoint(std::u16string_view field) {
+  std::u16string text(field);
+  const std::size_t comma = text.find(u',');
+  if (comma != std::u16string::npos && text.find_first_of(u",.", comma + 1) == std::u16string::npos &&
+      text.find(u'.') == std::u16string::npos) {
+    text[comma] = u'.';
+  }
+  return text;
+}
+
 }  // namespace
 
 std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
@@ -182,7 +212,7 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
   return CodePageToUtf16(AsChars(bytes), 0);
 }
 
-std::vector<std::u16string> SplitCommaLine(std::u16string_view line) {
+std::vector<std::u16string> SplitCommaLine(std::u16string_view line, char16_t separator) {
   std::vector<std::u16string> fields(1);
   bool quoted = false;
   std::size_t i = 0;
@@ -195,12 +225,12 @@ std::vector<std::u16string> SplitCommaLine(std::u16string_view line) {
         ++i;
       }
       // A field that is exactly "" is empty, as spreadsheets quote every field.
-      if (run == 2 && !quoted && IsBlank(fields.back()) && IsBlankUpTo(line.substr(i), u',')) continue;
+      if (run == 2 && !quoted && IsBlank(fields.back()) && IsBlankUpTo(line.substr(i), separator)) continue;
       fields.back().append(run / 2, u'"');
       if (run % 2 == 1) quoted = !quoted;
       continue;
     }
-    if (c == u',' && !quoted) {
+    if (c == separator && !quoted) {
       fields.emplace_back();
     } else {
       fields.back().push_back(c);
@@ -243,8 +273,10 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   type = FileType{format, encoding, true};
 
   bool first_line = true;
+  char16_t separator = u',';
   ForEachLine(text, ctx, true, [&](std::u16string_view line) {
-    std::vector<std::u16string> fields = SplitCommaLine(line);
+    if (first_line) separator = ChooseSeparator(line);
+    std::vector<std::u16string> fields = SplitCommaLine(line, separator);
     if (fields.size() < 3) return;
     // Other programs put a line of column titles first; it is no point.
     const bool titles = first_line && IsTitle(fields[0]) && IsTitle(fields[1]);
@@ -252,12 +284,9 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     if (titles) return;
     const int row = AppendReaderRow(ctx, fields[2]);
     if (row < 0) return;
-    if (format == FileFormat::Asc) {
-      FillCoordinate(doc, kColLng, AscCoordinate(fields[0]), row);
-      FillCoordinate(doc, kColLat, AscCoordinate(fields[1]), row);
-    } else {
-      FillCoordinate(doc, kColLng, fields[0], row);
-      FillCoordinate(doc, kColLat, fields[1], row);
+    for (int axis = 0; axis < 2; ++axis) {
+      const std::u16string field = WithDecimalPoint(fields[axis]);
+      FillCoordinate(doc, axis == 0 ? kColLng : kColLat, format == FileFormat::Asc ? AscCoordinate(field) : field, row);
     }
     if (fields.size() < 4) return;
     std::u16string comment = std::move(fields[3]);

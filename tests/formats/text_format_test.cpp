@@ -116,6 +116,28 @@ TEST(TextReaders, AFirstLineOfColumnTitlesGivesNoRow) {
   EXPECT_EQ(AllRows(doc), (std::vector<Cells>{{"Sol", "1.00000", "2.00000", "", ""}}));
 }
 
+TEST(CommaTextReader, TheFirstLineDecidesBetweenCommasAndSemicolons) {
+  const struct {
+    const char* what;
+    std::string text;
+    FileType type;
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"semicolons with decimal commas", "6,95833;50,94129;Dom;Domplatz\r\n", kCsv,
+       {{"Dom", "6.95833", "50.94129", "", "Domplatz"}}},
+      {"a comma inside quotes does not count", "\"1,5\";2;\"A, B\"\r\n3;4;C\r\n", kCsv,
+       {{"A, B", "1.50000", "2.00000", "", ""}, {"C", "3.00000", "4.00000", "", ""}}},
+      {"a comma outside quotes keeps commas", "1,2,Name; with semicolon\r\n3;4;X\r\n", kCsv,
+       {{"Name; with semicolon", "1.00000", "2.00000", "", ""}}},
+      {".asc degrees with a decimal comma", "-3 42 13,68;40:25:0;\"Sol\"\r\n", kAsc,
+       {{"Sol", "-3.70380", "40.41667", "", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadComma(c.text, c.type), c.rows);
+  }
+}
+
 TEST(CommaTextReader, LineBreaksInsideQuotesContinueTheField) {
   const struct {
     const char* what;
