@@ -1,5 +1,7 @@
 #include "formats/text_reader.h"
 
+#include <algorithm>
+
 #include "core/coordinates.h"
 #include "core/row_operations.h"
 #include "core/text.h"
@@ -295,6 +297,12 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
       phone = std::move(fields[4]);
     } else {
       phone = TakeTrailingPhone(comment);
+      // House numbers and postal codes end comments too; a phone has six digits or
+      // more. (Writers still keep the phone field after any number-like tail.)
+      if (std::count_if(phone.begin(), phone.end(), IsAsciiDigit) < 6) {
+        comment += phone;
+        phone.clear();
+      }
     }
     if (!phone.empty()) SetPhoneCell(doc, phone, row);
     if (!comment.empty() && !doc.compact_records) SetCommentCell(doc, comment, row);
