@@ -118,8 +118,9 @@ std::u16string AscCoordinate(std::u16string_view field) {
   return FormatDecimal5(ParseCoordinate(text));
 }
 
+// A coordinate field reads whole or not at all: "50,9413" cut to 50 is 100 km off.
 void FillCoordinate(Document& doc, int column, std::u16string_view text, int row) {
-  if (!text.empty()) SetCoordinateCell(doc, column, text, row, false);
+  if (!text.empty() && IsPlainNumber(text)) SetCoordinateCell(doc, column, text, row, false);
 }
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
@@ -338,8 +339,8 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     std::u16string name(fields[0]);
     const int row = AppendReaderRow(ctx, name);
     if (row < 0) return;
-    if (fields.size() > 1) FillCoordinate(doc, first, fields[1], row);
-    if (fields.size() > 2) FillCoordinate(doc, second, fields[2], row);
+    if (fields.size() > 1) FillCoordinate(doc, first, WithDecimalPoint(fields[1]), row);
+    if (fields.size() > 2) FillCoordinate(doc, second, WithDecimalPoint(fields[2]), row);
     if (fields.size() > 3 && !fields[3].empty()) SetPhoneCell(doc, fields[3], row);
     if (fields.size() > 4 && !fields[4].empty() && !doc.compact_records) {
       SetCommentCell(doc, fields[4], row);

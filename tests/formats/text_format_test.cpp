@@ -76,6 +76,8 @@ TEST(CommaTextReader, ReadsLines) {
        " 4.35 , 50.85 , \"Hotel, Inn\" , \"Breakfast\" ",
        {"Hotel, Inn", "4.35000", "50.85000", "", "Breakfast"}},
       {"unreadable coordinates leave the cells empty", kCsv, "x,999,Name", {"Name", "", "", "", ""}},
+      {"a coordinate with text after its number is not cut to it", kCsv, "4.35 E,50.85abc,Name",
+       {"Name", "", "", "", ""}},
       {".asc minutes and seconds with colons",
        kAsc,
        "-3:42:13.68,40:25:0,\"Sol\"",
