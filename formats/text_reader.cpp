@@ -1,5 +1,7 @@
 #include "formats/text_reader.h"
 
+#include <algorithm>
+
 #include "core/coordinates.h"
 #include "core/row_operations.h"
 #include "core/text.h"
@@ -20,16 +22,68 @@ bool IsTitle(std::u16string_view field) {
   return text;
 }
 
-// Calls `line` for each non-empty, non-comment line, cut to 578 characters.
+bool IsBlank(std::u16string_view text) { return text.find_first_not_of(u' ') == std::u16string_view::npos; }
+
+// Whether only blanks come before the next `separator` or the end.
+bool IsBlankUpTo(std::u16string_view rest, char16_t separator) {
+  return IsBlank(rest.substr(0, rest.find(separator)));
+}
+
+bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// Where the record that starts at `start` ends: at the first line break, or with
+// `quotes` at the first one outside quotes. A quote left open to the end of the
+// text is a stray one, and the record ends at its own line break.
+std::size_t RecordEnd(const std::u16string& text, std::size_t start, bool quotes, bool* spans_lines) {
+  *spans_lines = false;
+  bool quoted = false;
+  std::size_t end = start;
+  for (; end < text.size(); ++end) {
+    const char16_t c = text[end];
+    if (quotes && c == u'"') {
+      quoted = !quoted;
+    } else if (IsLineBreak(c)) {
+      if (!quoted) return end;
+      *spans_lines = true;
+    }
+  }
+  if (!quoted) return end;
+  *spans_lines = false;
+  end = start;
+  while (end < text.size() && !IsLineBreak(text[end])) ++end;
+  return end;
+}
+
+// A record over several lines, as spreadsheets write a cell of several lines: each
+// line break in it becomes a space.
+void JoinRecordLines(std::u16string_view record, std::u16string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (!IsLineBreak(record[i])) {
+      out.push_back(record[i]);
+      continue;
+    }
+    if (record[i] == u'\r' && i + 1 < record.size() && record[i + 1] == u'\n') ++i;
+    out.push_back(u' ');
+  }
+}
+
+// Calls `line` for each non-empty, non-comment record, cut to 578 characters. With
+// `quotes`, line breaks inside quotes continue the record.
 template <typename LineFn>
-void ForEachLine(const std::u16string& text, LoadContext& ctx, LineFn line) {
+void ForEachLine(const std::u16string& text, LoadContext& ctx, bool quotes, LineFn line) {
   std::size_t start = 0;
   const std::size_t size = text.size();
+  std::u16string joined;
   while (start < size) {
-    std::size_t end = start;
-    while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
+    bool spans_lines;
+    const std::size_t end = RecordEnd(text, start, quotes, &spans_lines);
     std::u16string_view l(text.data() + start, end - start);
     start = end + 1;
+    if (spans_lines) {
+      JoinRecordLines(l, joined);
+      l = joined;
+    }
     if (l.empty()) continue;
     std::size_t first = 0;
     while (first < l.size() && l[first] == u' ') ++first;
@@ -64,8 +118,75 @@ std::u16string AscCoordinate(std::u16string_view field) {
   return FormatDecimal5(ParseCoordinate(text));
 }
 
+// A coordinate field reads whole or not at all: "50,9413" cut to 50 is 100 km off.
 void FillCoordinate(Document& doc, int column, std::u16string_view text, int row) {
-  if (!text.empty()) SetCoordinateCell(doc, column, text, row, false);
+  if (!text.empty() && IsPlainNumber(text)) SetCoordinateCell(doc, column, text, row, false);
+}
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
+// beyond U+10FFFF) holding at least one byte above 0x7F.
+bool IsUtf8WithoutMark(ByteSpan bytes) {
+  bool wide = false;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::uint8_t b = bytes[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    wide = true;
+    std::size_t length;
+    std::uint8_t low = 0x80, high = 0xBF;  // limits of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return wide;
+}
+
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Spreadsheets where the decimal mark is a comma separate fields with semicolons:
+// a line with semicolons whose only commas outside quotes stand between digits.
+char16_t ChooseSeparator(std::u16string_view line) {
+  bool quoted = false, semicolon = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char16_t c = line[i];
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u',' && !(i > 0 && i + 1 < line.size() && IsAsciiDigit(line[i - 1]) && IsAsciiDigit(line[i + 1]))) {
+      return u',';
+    }
+    semicolon |= c == u';';
+  }
+  return semicolon ? u';' : u',';
+}
+
+// A coordinate written with a single decimal comma, as where the comma is not the
+// field separator, in the decimal-point form the parsers read.
+std::u16string WithDecimalPoint(std::u16string_view field) {
+  std::u16string text(field);
+  const std::size_t comma = text.find(u',');
+  if (comma != std::u16string::npos && text.find_first_of(u",.", comma + 1) == std::u16string::npos &&
+      text.find(u'.') == std::u16string::npos) {
+    text[comma] = u'.';
+  }
+  return text;
 }
 
 }  // namespace
@@ -84,11 +205,17 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
     *found = TextEncoding::Utf8;
     return Utf8ToUtf16(AsChars(bytes.subspan(3)));
   }
+  // Spreadsheets and converters write UTF-8 without a mark; an ANSI text with
+  // letters beyond ASCII is almost never well-formed UTF-8.
+  if (IsUtf8WithoutMark(bytes)) {
+    *found = TextEncoding::Utf8;
+    return Utf8ToUtf16(AsChars(bytes));
+  }
   *found = TextEncoding::Ansi;
   return CodePageToUtf16(AsChars(bytes), 0);
 }
 
-std::vector<std::u16string> SplitCommaLine(std::u16string_view line) {
+std::vector<std::u16string> SplitCommaLine(std::u16string_view line, char16_t separator) {
   std::vector<std::u16string> fields(1);
   bool quoted = false;
   std::size_t i = 0;
@@ -100,11 +227,13 @@ std::vector<std::u16string> SplitCommaLine(std::u16string_view line) {
         ++run;
         ++i;
       }
+      // A field that is exactly "" is empty, as spreadsheets quote every field.
+      if (run == 2 && !quoted && IsBlank(fields.back()) && IsBlankUpTo(line.substr(i), separator)) continue;
       fields.back().append(run / 2, u'"');
       if (run % 2 == 1) quoted = !quoted;
       continue;
     }
-    if (c == u',' && !quoted) {
+    if (c == separator && !quoted) {
       fields.emplace_back();
     } else {
       fields.back().push_back(c);
@@ -147,8 +276,10 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   type = FileType{format, encoding, true};
 
   bool first_line = true;
-  ForEachLine(text, ctx, [&](std::u16string_view line) {
-    std::vector<std::u16string> fields = SplitCommaLine(line);
+  char16_t separator = u',';
+  ForEachLine(text, ctx, true, [&](std::u16string_view line) {
+    if (first_line) separator = ChooseSeparator(line);
+    std::vector<std::u16string> fields = SplitCommaLine(line, separator);
     if (fields.size() < 3) return;
     // Other programs put a line of column titles first; it is no point.
     const bool titles = first_line && IsTitle(fields[0]) && IsTitle(fields[1]);
@@ -156,12 +287,9 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     if (titles) return;
     const int row = AppendReaderRow(ctx, fields[2]);
     if (row < 0) return;
-    if (format == FileFormat::Asc) {
-      FillCoordinate(doc, kColLng, AscCoordinate(fields[0]), row);
-      FillCoordinate(doc, kColLat, AscCoordinate(fields[1]), row);
-    } else {
-      FillCoordinate(doc, kColLng, fields[0], row);
-      FillCoordinate(doc, kColLat, fields[1], row);
+    for (int axis = 0; axis < 2; ++axis) {
+      const std::u16string field = WithDecimalPoint(fields[axis]);
+      FillCoordinate(doc, axis == 0 ? kColLng : kColLat, format == FileFormat::Asc ? AscCoordinate(field) : field, row);
     }
     if (fields.size() < 4) return;
     std::u16string comment = std::move(fields[3]);
@@ -170,6 +298,12 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
       phone = std::move(fields[4]);
     } else {
       phone = TakeTrailingPhone(comment);
+      // House numbers and postal codes end comments too; a phone has six digits or
+      // more. (Writers still keep the phone field after any number-like tail.)
+      if (std::count_if(phone.begin(), phone.end(), IsAsciiDigit) < 6) {
+        comment += phone;
+        phone.clear();
+      }
     }
     if (!phone.empty()) SetPhoneCell(doc, phone, row);
     if (!comment.empty() && !doc.compact_records) SetCommentCell(doc, comment, row);
@@ -190,7 +324,7 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   const int second = doc.display.lng_first ? kColLat : kColLng;
 
   bool first_line = true;
-  ForEachLine(text, ctx, [&](std::u16string_view line) {
+  ForEachLine(text, ctx, false, [&](std::u16string_view line) {
     std::vector<std::u16string_view> fields;
     std::size_t start = 0;
     for (;;) {
@@ -205,8 +339,8 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     std::u16string name(fields[0]);
     const int row = AppendReaderRow(ctx, name);
     if (row < 0) return;
-    if (fields.size() > 1) FillCoordinate(doc, first, fields[1], row);
-    if (fields.size() > 2) FillCoordinate(doc, second, fields[2], row);
+    if (fields.size() > 1) FillCoordinate(doc, first, WithDecimalPoint(fields[1]), row);
+    if (fields.size() > 2) FillCoordinate(doc, second, WithDecimalPoint(fields[2]), row);
     if (fields.size() > 3 && !fields[3].empty()) SetPhoneCell(doc, fields[3], row);
     if (fields.size() > 4 && !fields[4].empty() && !doc.compact_records) {
       SetCommentCell(doc, fields[4], row);

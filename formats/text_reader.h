@@ -11,10 +11,13 @@
 
 namespace quill {
 
-// Decodes a whole text file by its byte-order mark; `found` receives the encoding.
+// Decodes a whole text file by its byte-order mark, or without one as UTF-8 when it
+// is well-formed UTF-8 beyond ASCII, else as ANSI; `found` receives the encoding.
 std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found);
 
 // `type` is .csv, .asc or .poi on entry; on return it also has the encoding read.
+// When the first line has semicolons and no comma outside quotes other than decimal
+// commas, fields are separated by semicolons. A coordinate may carry a decimal comma.
 // Always returns 0: lines that cannot be used give no row.
 int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 
@@ -22,9 +25,10 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 // (`type` becomes the phonebook and the phonebook reader's result is returned).
 int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 
-// Splits a comma line: a run of n double quotes gives n/2 quotes and an odd run
-// switches the quoted state, in which commas belong to the field.
-std::vector<std::u16string> SplitCommaLine(std::u16string_view line);
+// Splits a comma line (or, in semicolon text, a semicolon line): a run of n double
+// quotes gives n/2 quotes and an odd run switches the quoted state, in which
+// separators belong to the field. A field that is exactly "" is empty.
+std::vector<std::u16string> SplitCommaLine(std::u16string_view line, char16_t separator = u',');
 
 // Cuts the phone off the tail of a last comment field; returns the phone ("" when
 // the field does not end in one) and leaves the rest in `field`.

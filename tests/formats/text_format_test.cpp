@@ -55,10 +55,18 @@ TEST(CommaTextReader, ReadsLines) {
        kCsv,
        "4.35,50.85,Hotel,Room 12,+32 2 123",
        {"Hotel", "4.35000", "50.85000", "+32 2 123", "Room 12"}},
-      {"a last comment ending in a number gives it to the phone",
+      {"a house number at the end of the last comment stays in it",
        kCsv,
        "4.35,50.85,Hotel,Room 12",
-       {"Hotel", "4.35000", "50.85000", "12", "Room"}},
+       {"Hotel", "4.35000", "50.85000", "", "Room 12"}},
+      {"so does a postal code of five digits",
+       kCsv,
+       "-72.59,42.10,Hall,\"Springfield, MA 01103\"",
+       {"Hall", "-72.59000", "42.10000", "", "Springfield, MA 01103"}},
+      {"a tail of six digits is a phone",
+       kCsv,
+       "4.35,50.85,Hotel,Call 555 123",
+       {"Hotel", "4.35000", "50.85000", "555 123", "Call"}},
       {"a parenthesised area code belongs to the phone",
        kCsv,
        "1,2,N,Call (91) 555-12",
@@ -68,6 +76,8 @@ TEST(CommaTextReader, ReadsLines) {
        " 4.35 , 50.85 , \"Hotel, Inn\" , \"Breakfast\" ",
        {"Hotel, Inn", "4.35000", "50.85000", "", "Breakfast"}},
       {"unreadable coordinates leave the cells empty", kCsv, "x,999,Name", {"Name", "", "", "", ""}},
+      {"a coordinate with text after its number is not cut to it", kCsv, "4.35 E,50.85abc,Name",
+       {"Name", "", "", "", ""}},
       {".asc minutes and seconds with colons",
        kAsc,
        "-3:42:13.68,40:25:0,\"Sol\"",
@@ -116,6 +126,50 @@ TEST(TextReaders, AFirstLineOfColumnTitlesGivesNoRow) {
   EXPECT_EQ(AllRows(doc), (std::vector<Cells>{{"Sol", "1.00000", "2.00000", "", ""}}));
 }
 
+TEST(CommaTextReader, TheFirstLineDecidesBetweenCommasAndSemicolons) {
+  const struct {
+    const char* what;
+    std::string text;
+    FileType type;
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"semicolons with decimal commas", "6,95833;50,94129;Dom;Domplatz\r\n", kCsv,
+       {{"Dom", "6.95833", "50.94129", "", "Domplatz"}}},
+      {"a comma inside quotes does not count", "\"1,5\";2;\"A, B\"\r\n3;4;C\r\n", kCsv,
+       {{"A, B", "1.50000", "2.00000", "", ""}, {"C", "3.00000", "4.00000", "", ""}}},
+      {"a comma outside quotes keeps commas", "1,2,Name; with semicolon\r\n3;4;X\r\n", kCsv,
+       {{"Name; with semicolon", "1.00000", "2.00000", "", ""}}},
+      {".asc degrees with a decimal comma", "-3 42 13,68;40:25:0;\"Sol\"\r\n", kAsc,
+       {{"Sol", "-3.70380", "40.41667", "", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadComma(c.text, c.type), c.rows);
+  }
+}
+
+TEST(CommaTextReader, LineBreaksInsideQuotesContinueTheField) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"LF, CR LF and a blank line inside a quoted comment",
+       "1,2,\"Bar\",\"Open\ndaily\r\n\r\nfrom 9\",+34 600\r\n3,4,Next\r\n",
+       {{"Bar", "1.00000", "2.00000", "+34 600", "Open daily  from 9"}, {"Next", "3.00000", "4.00000", "", ""}}},
+      {"a doubled quote does not open a field",
+       "1,2,\"Say \"\"hi\"\"\"\n3,4,Next\n",
+       {{"Say \"hi\"", "1.00000", "2.00000", "", ""}, {"Next", "3.00000", "4.00000", "", ""}}},
+      {"a quote never closed ends its record at its own line",
+       "1,2,\"Open\r\n3,4,Next\r\n",
+       {{"Open", "1.00000", "2.00000", "", ""}, {"Next", "3.00000", "4.00000", "", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadComma(c.text), c.rows);
+  }
+}
+
 TEST(CommaTextReader, CutsLongLinesAt578Characters) {
   // The comment runs past character 578 and its tail is lost; the phone in a fifth
   // field beyond the cut is lost with it.
@@ -148,6 +202,7 @@ TEST(CommaTextReader, DetectsTheEncodingAndRecordsTheVariant) {
        "\xEF\xBB\xBF"
        "1,2,Caf\xC3\xA9\r\n3,4,Last",
        kAsc, Variant(FileFormat::Asc, TextEncoding::Utf8)},
+      {"UTF-8 .csv without a mark, as spreadsheets write it", "1,2,Caf\xC3\xA9\r\n3,4,Last", kCsv, kCsvUtf8},
       {"Unicode .poi chosen as a save variant", utf16, Variant(FileFormat::Poi, TextEncoding::Utf8),
        Variant(FileFormat::Poi, TextEncoding::Unicode)},
   };
@@ -160,6 +215,33 @@ TEST(CommaTextReader, DetectsTheEncodingAndRecordsTheVariant) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0], "Caf\xC3\xA9");
     EXPECT_EQ(rows[1][0], "Last");
+  }
+}
+
+TEST(TextReaders, OnlyWellFormedUtf8WithoutAMarkIsReadAsUtf8) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {"two-byte letter", "K\xC3\xB6ln", TextEncoding::Utf8},
+      {"four-byte character", "\xF0\x9F\x98\x80", TextEncoding::Utf8},
+      {"plain ASCII stays ANSI", "Koln", TextEncoding::Ansi},
+      {"Windows-1252 letter", "K\xF6ln", TextEncoding::Ansi},
+      {"sequence cut at the end", "Euro \xE2\x82", TextEncoding::Ansi},
+      {"overlong form", "\xC0\xAF", TextEncoding::Ansi},
+      {"surrogate", "\xED\xA0\x80", TextEncoding::Ansi},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::Ansi},
+      {"ANSI text that only starts like UTF-8", "\xC3\xA9t\xE9", TextEncoding::Ansi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextEncoding found;
+    const std::u16string text = DecodeTextFile(Bytes(c.bytes), &found);
+    EXPECT_EQ(found, c.encoding);
+    if (c.encoding == TextEncoding::Utf8) {
+      EXPECT_EQ(Utf16ToUtf8(text), c.bytes);
+    }
   }
 }
 

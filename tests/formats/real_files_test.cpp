@@ -1,0 +1,79 @@
+// Files as the programs people use write them: every fixtures/real/X.ext is read
+// and must give the rows in X.ext.tsv beside it (name, longitude, latitude, phone,
+// comment, one row a line), and those rows must survive a save in the variant read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "format_test_support.h"
+#include "formats/text_reader.h"
+#include "formats/text_writer.h"
+
+namespace quill {
+namespace {
+
+const std::filesystem::path kRealDir = std::filesystem::path(QUILL_TEST_DATA_DIR) / "fixtures" / "real";
+
+std::vector<std::string> RealFixtures() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kRealDir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".tsv") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string DumpRows(const Document& doc) {
+  std::string out;
+  for (const test::Cells& r : test::AllRows(doc)) out += r[0] + "\t" + r[1] + "\t" + r[2] + "\t" + r[3] + "\t" + r[4] + "\n";
+  return out;
+}
+
+FileType TypeOfExtension(const std::string& name) {
+  const std::string ext = std::filesystem::path(name).extension().string();
+  if (ext == ".asc") return FileType{FileFormat::Asc};
+  if (ext == ".poi") return FileType{FileFormat::Poi};
+  if (ext == ".txt") return FileType{FileFormat::TabText};
+  return FileType{FileFormat::Csv};
+}
+
+int ReadText(Document& doc, const std::string& bytes, FileType& type) {
+  LoadContext ctx(doc);
+  return type.format == FileFormat::TabText ? ReadTabText(ctx, test::Bytes(bytes), type)
+                                            : ReadCommaText(ctx, test::Bytes(bytes), type);
+}
+
+class RealFiles : public testing::TestWithParam<std::string> {};
+
+TEST_P(RealFiles, ReadAsTheirUsersExpectAndSurviveASave) {
+  const std::string name = GetParam();
+  const std::string expected = test::ReadFixture("real/" + name + ".tsv");
+  ASSERT_FALSE(expected.empty()) << "no " << name << ".tsv beside the fixture";
+  Document doc;
+  FileType type = TypeOfExtension(name);
+  ASSERT_EQ(ReadText(doc, test::ReadFixture("real/" + name), type), 0);
+  EXPECT_EQ(DumpRows(doc), expected);
+
+  test::StringOutput out;
+  const int rc = type.format == FileFormat::TabText ? WriteTabText(doc, LoadMode::Save, out, type)
+                                                    : WriteCommaText(doc, LoadMode::Save, out, type);
+  ASSERT_EQ(rc, 0);
+  Document back;
+  FileType back_type{type.format};
+  ReadText(back, out.bytes, back_type);
+  EXPECT_EQ(back_type, type);
+  EXPECT_EQ(DumpRows(back), DumpRows(doc));
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RealFiles, testing::ValuesIn(RealFixtures()), TestName);
+
+}  // namespace
+}  // namespace quill
