@@ -5,22 +5,13 @@
 #include "core/coordinates.h"
 #include "core/row_operations.h"
 #include "core/text.h"
+#include "formats/column_titles.h"
 #include "formats/phonebook_reader.h"
 
 namespace quill {
 namespace {
 
 constexpr std::size_t kMaxLineChars = 578;
-
-// Whether a field holds text but no digit, as column titles do.
-bool IsTitle(std::u16string_view field) {
-  bool text = false;
-  for (char16_t c : field) {
-    if (c >= u'0' && c <= u'9') return false;
-    if (c != u' ' && c != u'"') text = true;
-  }
-  return text;
-}
 
 bool IsBlank(std::u16string_view text) { return text.find_first_not_of(u' ') == std::u16string_view::npos; }
 
@@ -189,6 +180,40 @@ std::u16string WithDecimalPoint(std::u16string_view field) {
   return text;
 }
 
+// The field at `column`, empty when the line has no such field.
+std::u16string_view FieldAt(const std::vector<std::u16string_view>& fields, int column) {
+  return column >= 0 && column < static_cast<int>(fields.size()) ? fields[column] : std::u16string_view();
+}
+
+std::vector<std::u16string_view> FieldViews(const std::vector<std::u16string>& fields) {
+  return std::vector<std::u16string_view>(fields.begin(), fields.end());
+}
+
+// The first line may be column titles; they then give the columns of every later line.
+class LineColumns {
+ public:
+  explicit LineColumns(const TextColumns& fixed) : columns_(fixed) {}
+
+  // False for the title line, which gives no row.
+  bool IsRow(const std::vector<std::u16string_view>& fields) {
+    if (!first_) return true;
+    first_ = false;
+    const std::optional<TextColumns> titles = ColumnsFromTitles(fields, columns_);
+    if (!titles) return true;
+    columns_ = *titles;
+    titled_ = true;
+    return false;
+  }
+  bool before_first() const { return first_; }
+  bool titled() const { return titled_; }
+  const TextColumns& get() const { return columns_; }
+
+ private:
+  TextColumns columns_;
+  bool first_ = true;
+  bool titled_ = false;
+};
+
 }  // namespace
 
 std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
@@ -275,27 +300,25 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   const std::u16string text = DecodeTextFile(bytes, &encoding);
   type = FileType{format, encoding, true};
 
-  bool first_line = true;
+  LineColumns line_columns(TextColumns{.lng = 0, .lat = 1, .name = 2, .comment = 3, .phone = 4});
   char16_t separator = u',';
   ForEachLine(text, ctx, true, [&](std::u16string_view line) {
-    if (first_line) separator = ChooseSeparator(line);
-    std::vector<std::u16string> fields = SplitCommaLine(line, separator);
-    if (fields.size() < 3) return;
-    // Other programs put a line of column titles first; it is no point.
-    const bool titles = first_line && IsTitle(fields[0]) && IsTitle(fields[1]);
-    first_line = false;
-    if (titles) return;
-    const int row = AppendReaderRow(ctx, fields[2]);
+    if (line_columns.before_first()) separator = ChooseSeparator(line);
+    const std::vector<std::u16string> owned = SplitCommaLine(line, separator);
+    const std::vector<std::u16string_view> fields = FieldViews(owned);
+    if (fields.size() < 3 || !line_columns.IsRow(fields)) return;
+    const TextColumns& columns = line_columns.get();
+    std::u16string name(FieldAt(fields, columns.name));
+    const int row = AppendReaderRow(ctx, name);
     if (row < 0) return;
-    for (int axis = 0; axis < 2; ++axis) {
-      const std::u16string field = WithDecimalPoint(fields[axis]);
-      FillCoordinate(doc, axis == 0 ? kColLng : kColLat, format == FileFormat::Asc ? AscCoordinate(field) : field, row);
+    for (const auto& [cell, column] : {std::pair{kColLng, columns.lng}, std::pair{kColLat, columns.lat}}) {
+      const std::u16string field = WithDecimalPoint(FieldAt(fields, column));
+      FillCoordinate(doc, cell, format == FileFormat::Asc ? AscCoordinate(field) : field, row);
     }
-    if (fields.size() < 4) return;
-    std::u16string comment = std::move(fields[3]);
+    std::u16string comment(FieldAt(fields, columns.comment));
     std::u16string phone;
-    if (fields.size() >= 5) {
-      phone = std::move(fields[4]);
+    if (line_columns.titled() || fields.size() >= 5) {
+      phone = FieldAt(fields, columns.phone);
     } else {
       phone = TakeTrailingPhone(comment);
       // House numbers and postal codes end comments too; a phone has six digits or
@@ -320,10 +343,9 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   TextEncoding encoding;
   const std::u16string text = DecodeTextFile(bytes, &encoding);
   type = FileType{FileFormat::TabText, encoding, true};
-  const int first = doc.display.lng_first ? kColLng : kColLat;
-  const int second = doc.display.lng_first ? kColLat : kColLng;
-
-  bool first_line = true;
+  const bool lng_first = doc.display.lng_first;
+  LineColumns line_columns(
+      TextColumns{.lng = lng_first ? 1 : 2, .lat = lng_first ? 2 : 1, .name = 0, .comment = 4, .phone = 3});
   ForEachLine(text, ctx, false, [&](std::u16string_view line) {
     std::vector<std::u16string_view> fields;
     std::size_t start = 0;
@@ -333,18 +355,17 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
       if (tab == std::u16string_view::npos) break;
       start = tab + 1;
     }
-    const bool titles = first_line && fields.size() >= 3 && IsTitle(fields[1]) && IsTitle(fields[2]);
-    first_line = false;
-    if (titles) return;
-    std::u16string name(fields[0]);
+    if (!line_columns.IsRow(fields)) return;
+    const TextColumns& columns = line_columns.get();
+    std::u16string name(FieldAt(fields, columns.name));
     const int row = AppendReaderRow(ctx, name);
     if (row < 0) return;
-    if (fields.size() > 1) FillCoordinate(doc, first, WithDecimalPoint(fields[1]), row);
-    if (fields.size() > 2) FillCoordinate(doc, second, WithDecimalPoint(fields[2]), row);
-    if (fields.size() > 3 && !fields[3].empty()) SetPhoneCell(doc, fields[3], row);
-    if (fields.size() > 4 && !fields[4].empty() && !doc.compact_records) {
-      SetCommentCell(doc, fields[4], row);
-    }
+    FillCoordinate(doc, kColLng, WithDecimalPoint(FieldAt(fields, columns.lng)), row);
+    FillCoordinate(doc, kColLat, WithDecimalPoint(FieldAt(fields, columns.lat)), row);
+    const std::u16string_view phone = FieldAt(fields, columns.phone);
+    if (!phone.empty()) SetPhoneCell(doc, phone, row);
+    const std::u16string_view comment = FieldAt(fields, columns.comment);
+    if (!comment.empty() && !doc.compact_records) SetCommentCell(doc, comment, row);
   });
   return 0;
 }

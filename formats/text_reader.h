@@ -18,11 +18,13 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found);
 // `type` is .csv, .asc or .poi on entry; on return it also has the encoding read.
 // When the first line has semicolons and no comma outside quotes other than decimal
 // commas, fields are separated by semicolons. A coordinate may carry a decimal comma.
+// A first line of column titles gives no row and decides which field is which.
 // Always returns 0: lines that cannot be used give no row.
 int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 
 // The tab format; a file whose first byte is a double quote is a phonebook
 // (`type` becomes the phonebook and the phonebook reader's result is returned).
+// A first line of column titles decides the columns as in ReadCommaText.
 int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 
 // Splits a comma line (or, in semicolon text, a semicolon line): a run of n double
