@@ -302,14 +302,18 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
 
   LineColumns line_columns(TextColumns{.lng = 0, .lat = 1, .name = 2, .comment = 3, .phone = 4});
   char16_t separator = u',';
+  std::u16string name_copy;
   ForEachLine(text, ctx, true, [&](std::u16string_view line) {
     if (line_columns.before_first()) separator = ChooseSeparator(line);
     const std::vector<std::u16string> owned = SplitCommaLine(line, separator);
     const std::vector<std::u16string_view> fields = FieldViews(owned);
     if (fields.size() < 3 || !line_columns.IsRow(fields)) return;
     const TextColumns& columns = line_columns.get();
-    std::u16string name(FieldAt(fields, columns.name));
-    const int row = AppendReaderRow(ctx, name);
+    // TomTom's own .asc files carry the phone in the name, after '>', as .ov2 does.
+    const std::u16string_view name = FieldAt(fields, columns.name);
+    const bool name_has_phone = format == FileFormat::Asc && !SplitNameAndPhone(name).phone.empty();
+    const int row =
+        format == FileFormat::Asc ? AppendReaderRowWithPhone(ctx, name) : AppendReaderRow(ctx, name_copy.assign(name));
     if (row < 0) return;
     for (const auto& [cell, column] : {std::pair{kColLng, columns.lng}, std::pair{kColLat, columns.lat}}) {
       const std::u16string field = WithDecimalPoint(FieldAt(fields, column));
@@ -319,7 +323,7 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     std::u16string phone;
     if (line_columns.titled() || fields.size() >= 5) {
       phone = FieldAt(fields, columns.phone);
-    } else {
+    } else if (!name_has_phone) {
       phone = TakeTrailingPhone(comment);
       // House numbers and postal codes end comments too; a phone has six digits or
       // more. (Writers still keep the phone field after any number-like tail.)
