@@ -214,6 +214,37 @@ class LineColumns {
   bool titled_ = false;
 };
 
+// The phonebook's own first line: quoted fields joined by commas ("name","phone","TYPE"),
+// or a name in the device's wide form. A spreadsheet's tab export quotes a first
+// cell too, but its line has tabs.
+bool HasPhonebookShape(ByteSpan bytes) {
+  if (bytes.empty() || bytes[0] != '"') return false;
+  if (bytes.size() >= 3 && bytes[1] == '>' && bytes[2] == '>') return true;
+  const std::string_view text = AsChars(bytes);
+  const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+  return line.size() >= 2 && line.back() == '"' && line.find("\",\"") != std::string_view::npos &&
+         line.find('\t') == std::string_view::npos;
+}
+
+// Spreadsheets quote a tab-text cell that holds a comma or a quote, doubling its
+// quotes; other cells stay as they are.
+std::u16string TabCell(std::u16string_view field) {
+  if (field.size() < 2 || field.front() != u'"' || field.back() != u'"') return std::u16string(field);
+  const std::u16string_view inner = field.substr(1, field.size() - 2);
+  std::u16string cell;
+  bool marked = false;
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    if (inner[i] == u'"') {
+      if (i + 1 >= inner.size() || inner[i + 1] != u'"') return std::u16string(field);
+      ++i;
+      marked = true;
+    }
+    marked |= inner[i] == u',';
+    cell.push_back(inner[i]);
+  }
+  return marked ? cell : std::u16string(field);
+}
+
 }  // namespace
 
 std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
@@ -340,7 +371,7 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
 
 int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   Document& doc = ctx.doc;
-  if (!bytes.empty() && bytes[0] == '"') {
+  if (HasPhonebookShape(bytes)) {
     type = FileType{FileFormat::Phonebook};
     return ReadPhonebook(ctx, bytes);
   }
@@ -361,14 +392,14 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     }
     if (!line_columns.IsRow(fields)) return;
     const TextColumns& columns = line_columns.get();
-    std::u16string name(FieldAt(fields, columns.name));
+    std::u16string name = TabCell(FieldAt(fields, columns.name));
     const int row = AppendReaderRow(ctx, name);
     if (row < 0) return;
     FillCoordinate(doc, kColLng, WithDecimalPoint(FieldAt(fields, columns.lng)), row);
     FillCoordinate(doc, kColLat, WithDecimalPoint(FieldAt(fields, columns.lat)), row);
     const std::u16string_view phone = FieldAt(fields, columns.phone);
     if (!phone.empty()) SetPhoneCell(doc, phone, row);
-    const std::u16string_view comment = FieldAt(fields, columns.comment);
+    const std::u16string comment = TabCell(FieldAt(fields, columns.comment));
     if (!comment.empty() && !doc.compact_records) SetCommentCell(doc, comment, row);
   });
   return 0;

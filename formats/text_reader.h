@@ -22,7 +22,8 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found);
 // Always returns 0: lines that cannot be used give no row.
 int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 
-// The tab format; a file whose first byte is a double quote is a phonebook
+// The tab format; a file whose first line has the phonebook's shape (quoted fields
+// joined by commas) is a phonebook
 // (`type` becomes the phonebook and the phonebook reader's result is returned).
 // A first line of column titles decides the columns as in ReadCommaText.
 int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type);
