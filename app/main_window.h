@@ -114,6 +114,10 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void ApplyBackground();
   void OpenHelpAddress(int command);
 
+  // convert_commands.cpp: converting every POI file of a folder.
+  void RegisterConvertCommands();
+  void ConvertFolderOfFiles();
+
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();
