@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_usage.h"
 #include "core/document.h"
 #include "core/platform.h"
 #include "core/progress.h"
@@ -23,28 +24,8 @@
 namespace quill {
 namespace {
 
-const char kUsage[] =
-    "usage: quillmap-cli COMMAND [OPTIONS] ARGS\n"
-    "\n"
-    "commands:\n"
-    "  dump FILE                 the rows of FILE, one per line, tab-separated\n"
-    "  info FILE                 kind, row count, compact flag and mark of FILE\n"
-    "  convert [OPTIONS] IN OUT  read IN as Open does and write OUT as Save As does\n"
-    "  batch [OPTIONS] FOLDER    convert every POI file of FOLDER\n"
-    "\n"
-    "options:\n"
-    "  --settings FILE           settings file to follow (default: built-in defaults)\n"
-    "  --include-home            MapSettings.cfg: home and recent destinations too\n"
-    "  --plain | --optimise      OV2 layout (convert)\n"
-    "  --mark                    write the program's mark (convert)\n"
-    "  --encoding ansi|unicode|utf8  text files (convert, batch --to)\n"
-    "  --phonebook               write a TomTom phonebook (convert)\n"
-    "  --to-ov2 | --to kml|gpx|csv|asc|poi|txt   direction of batch\n"
-    "  --overwrite               batch replaces existing targets\n";
-
-
 int Usage(const char* problem) {
-  std::fprintf(stderr, "quillmap-cli: %s\n%s", problem, kUsage);
+  std::fprintf(stderr, "quillmap-cli: %s\n%s", problem, cli::OverviewUsage().c_str());
   return 2;
 }
 
@@ -234,17 +215,31 @@ int Batch(const Options& o) {
 
 int main(int argc, char** argv) {
   using namespace quill;
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+  auto is_help = [](const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; };
+  if (argc < 2 || is_help(argv[1])) {
+    std::fputs(cli::OverviewUsage().c_str(), argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
+  }
+  // The man page is made from the help texts at build time.
+  if (std::strcmp(argv[1], "--man") == 0) {
+    std::fputs(cli::ManPage(QUILL_VERSION).c_str(), stdout);
+    return 0;
+  }
+  const std::string usage = cli::CommandUsage(argv[1]);
+  if (usage.empty()) {
+    std::fprintf(stderr, "quillmap-cli: unknown command '%s'\n%s", argv[1], cli::OverviewUsage().c_str());
+    return 2;
+  }
+  for (int i = 2; i < argc; ++i) {
+    if (!is_help(argv[i])) continue;
+    std::fputs(usage.c_str(), stdout);
+    return 0;
   }
   Options options;
   if (const char* problem = ParseOptions(argc, argv, options)) return Usage(problem);
-  std::string_view command = argv[1];
+  const std::string_view command = argv[1];
   if (command == "dump") return Dump(options);
   if (command == "info") return Info(options);
   if (command == "convert") return Convert(options);
-  if (command == "batch") return Batch(options);
-  std::fprintf(stderr, "quillmap-cli: unknown command '%s'\n%s", argv[1], kUsage);
-  return 2;
+  return Batch(options);
 }
