@@ -1,5 +1,6 @@
 // quillmap: the editor for the point-of-interest files of car navigation devices.
 #include <QApplication>
+#include <QDir>
 #include <QStringList>
 
 #include "app/fade.h"
@@ -7,12 +8,16 @@
 #include "app/qt_text.h"
 #include "app/translations.h"
 #include "core/string_ids.h"
+#include "shell/resource_folder.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   quill::app::InstallQtTranslations(app);
   QApplication::setApplicationName(quill::app::Text(quill::msg::kProductName));
   QApplication::setOrganizationName(QStringLiteral("quillmap"));
+  // Files read at run time are named "quillmap:NAME", from the build tree or the installed copy alike.
+  const auto resources = quill::ResourceFolderFor(QApplication::applicationDirPath().toStdString());
+  if (!resources.empty()) QDir::setSearchPaths(QStringLiteral("quillmap"), {QString::fromStdString(resources.string())});
   quill::app::MainWindow window;
   if (window.FadeWindows()) quill::app::FadeIn(&window, 255);
   window.show();

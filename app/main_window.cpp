@@ -85,6 +85,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterCheckCommands();
   RegisterClipboardCommands();
   RegisterSearchCommands();
+  RegisterConvertCommands();
 
   for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);

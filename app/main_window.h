@@ -131,6 +131,11 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void AddClipboardState(CommandContext& c) const;
   // window_search.cpp: find and replace.
   void RegisterSearchCommands();
+
+  // convert_commands.cpp: converting every POI file of a folder.
+  void RegisterConvertCommands();
+  void ConvertFolderOfFiles();
+
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();

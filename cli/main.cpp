@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_usage.h"
 #include "core/document.h"
 #include "core/platform.h"
 #include "core/progress.h"
@@ -23,46 +24,8 @@
 namespace quill {
 namespace {
 
-const char kUsage[] =
-    "usage: quillmap-cli COMMAND [OPTIONS] ARGS\n"
-    "\n"
-    "commands:\n"
-    "  dump FILE                 the rows of FILE, one per line, tab-separated\n"
-    "  info FILE                 kind, row count, compact flag and mark of FILE\n"
-    "  convert [OPTIONS] IN OUT  read IN as Open does and write OUT as Save As does\n"
-    "  batch [OPTIONS] FOLDER    convert every POI file of FOLDER\n"
-    "\n"
-    "options:\n"
-    "  --settings FILE           settings file to follow (default: built-in defaults)\n"
-    "  --include-home            MapSettings.cfg: home and recent destinations too\n"
-    "  --plain | --optimise      OV2 layout (convert)\n"
-    "  --mark                    write the program's mark (convert)\n"
-    "  --encoding ansi|unicode|utf8  text files (convert, batch --to)\n"
-    "  --phonebook               write a TomTom phonebook (convert)\n"
-    "  --to-ov2 | --to kml|gpx|csv|asc|poi|txt   direction of batch\n"
-    "  --overwrite               batch replaces existing targets\n"
-    "  --empty | --similar | --near NUMBER --unit km|m|mi|ft   the checks of check (none: all)\n";
-
-const char kCheckUsage[] =
-    "usage: quillmap-cli check [--empty] [--near NUMBER --unit km|m|mi|ft] [--similar] [--settings FILE] FILE\n"
-    "\n"
-    "Lists every group of findings, passes in the order empty coordinates, near POIs,\n"
-    "similar names. One line per POI of a group, tab-separated:\n"
-    "  PASS GROUP ROW NAME DISTANCE\n"
-    "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the\n"
-    "1-based table row; DISTANCE (near only) is 'base' for the group's first POI and\n"
-    "the whole metres from it for the others.\n"
-    "\n"
-    "  --empty          POIs without longitude or latitude\n"
-    "  --near NUMBER    POIs at most NUMBER (up to 9 digits) apart\n"
-    "  --unit UNIT      km, m (default), mi or ft\n"
-    "  --similar        POIs with similar names\n"
-    "  --settings FILE  settings file to follow\n"
-    "With no check chosen, all three run.\n";
-
-
 int Usage(const char* problem) {
-  std::fprintf(stderr, "quillmap-cli: %s\n%s", problem, kUsage);
+  std::fprintf(stderr, "quillmap-cli: %s\n%s", problem, cli::OverviewUsage().c_str());
   return 2;
 }
 
@@ -109,7 +72,6 @@ struct Options {
   bool to_ov2 = false;
   std::string to;
   bool overwrite = false;
-  bool help = false;
   bool check_empty = false, check_similar = false;
   std::optional<std::string> near;
   std::string unit = "m";
@@ -153,8 +115,6 @@ const char* ParseOptions(int argc, char** argv, Options& o) {
       o.to = v;
     } else if (a == "--overwrite") {
       o.overwrite = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
     } else if (a == "--empty") {
       o.check_empty = true;
     } else if (a == "--similar") {
@@ -266,10 +226,6 @@ int Batch(const Options& o) {
 }
 
 int Check(const Options& o) {
-  if (o.help) {
-    std::fputs(kCheckUsage, stdout);
-    return 0;
-  }
   if (o.args.size() != 1) return Usage("check takes one file");
   CheckPoisOptions check;
   check.empty_coordinates = o.check_empty;
@@ -300,18 +256,32 @@ int Check(const Options& o) {
 
 int main(int argc, char** argv) {
   using namespace quill;
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+  auto is_help = [](const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; };
+  if (argc < 2 || is_help(argv[1])) {
+    std::fputs(cli::OverviewUsage().c_str(), argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
+  }
+  // The man page is made from the help texts at build time.
+  if (std::strcmp(argv[1], "--man") == 0) {
+    std::fputs(cli::ManPage(QUILL_VERSION).c_str(), stdout);
+    return 0;
+  }
+  const std::string usage = cli::CommandUsage(argv[1]);
+  if (usage.empty()) {
+    std::fprintf(stderr, "quillmap-cli: unknown command '%s'\n%s", argv[1], cli::OverviewUsage().c_str());
+    return 2;
+  }
+  for (int i = 2; i < argc; ++i) {
+    if (!is_help(argv[i])) continue;
+    std::fputs(usage.c_str(), stdout);
+    return 0;
   }
   Options options;
   if (const char* problem = ParseOptions(argc, argv, options)) return Usage(problem);
-  std::string_view command = argv[1];
+  const std::string_view command = argv[1];
   if (command == "dump") return Dump(options);
   if (command == "info") return Info(options);
   if (command == "convert") return Convert(options);
-  if (command == "batch") return Batch(options);
   if (command == "check") return Check(options);
-  std::fprintf(stderr, "quillmap-cli: unknown command '%s'\n%s", argv[1], kUsage);
-  return 2;
+  return Batch(options);
 }

@@ -124,3 +124,34 @@ TEST_F(CliTest, CheckListsEveryGroupInPassOrder) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+class CliHelpTest : public CliTest {};
+
+TEST_F(CliHelpTest, EveryCommandHasItsUsageAndTheManPageTheSameOptions) {
+  const std::string man = Cli("--man").out;
+  for (const std::string verb : {"dump", "info", "convert", "batch", "check"}) {
+    SCOPED_TRACE(verb);
+    const CliRun help = Cli(verb + " --help");
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("usage: quillmap-cli " + verb + " ", 0), 0u) << help.out;
+    EXPECT_NE(Cli("--help").out.find("  " + verb + " "), std::string::npos);
+    EXPECT_NE(man.find(".B quillmap\\-cli " + verb), std::string::npos);
+    // Every option the usage names is described in the man page (roff writes "-" as "\-").
+    for (std::size_t at = help.out.find("\n  --"); at != std::string::npos; at = help.out.find("\n  --", at + 1)) {
+      std::string option = help.out.substr(at + 3, help.out.find(' ', at + 3) - at - 3);
+      std::string roff;
+      for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+      EXPECT_NE(man.find(".B " + roff), std::string::npos) << option;
+    }
+  }
+  const CliRun unknown = Cli("frobnicate --help");
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.err.find("unknown command"), std::string::npos);
+  EXPECT_EQ(Cli("").code, 2);
+}
+
+}  // namespace
+}  // namespace quill
