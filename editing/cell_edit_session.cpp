@@ -97,16 +97,6 @@ bool TypingFilterPasses(int column, char16_t ch) {
   }
 }
 
-std::u16string DefaultRowName(DocumentKind kind, const Clock::LocalTime& now) {
-  if (kind == DocumentKind::Cameras) return std::u16string(CameraRowName());
-  const int id = kind == DocumentKind::Phonebook ? msg::kNewEntryName : msg::kNewPoiName;
-  const int hour12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
-  return FormatMessage(id, {static_cast<long long>(now.month), static_cast<long long>(now.day),
-                            static_cast<long long>(now.hour < 12 ? u'A' : u'P'),
-                            static_cast<long long>(hour12), static_cast<long long>(now.minute),
-                            static_cast<long long>(now.second)});
-}
-
 int MatchDropDownItem(const std::vector<std::u16string>& items, std::u16string_view cell_text,
                       int default_item) {
   // An empty cell would match the first item; it gets the default instead.

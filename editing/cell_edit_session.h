@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/default_row_name.h"
 #include "core/document.h"
 #include "core/platform.h"
 #include "core/progress.h"
@@ -31,9 +32,6 @@ std::u16string EditorStatusPrompt(DocumentKind kind, int column);
 // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z characters reach the coordinate and phone boxes.
 // Pasted text is not filtered: the commit checks it.
 bool TypingFilterPasses(int column, char16_t ch);
-
-// The name a new row's editor offers, from the local time.
-std::u16string DefaultRowName(DocumentKind kind, const Clock::LocalTime& now);
 
 // The item a drop-down opens on: the first whose start equals the cell's text
 // (ignoring case), else the default item.

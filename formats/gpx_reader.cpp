@@ -71,43 +71,43 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
     if (end == kNotFound) return msg::kDamagedContent;
     const std::size_t next = end + tags.wpt_end.size();
 
-    // A waypoint without a name of its own gives no row; it never borrows the name
-    // of the waypoint after it.
+    // A waypoint without a name (as GIS tools write them) is named as a new row is;
+    // it never borrows the name of the waypoint after it.
     XmlElement name_element;
     const ElementSearch name_search =
         FindElement(data, body, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
     if (name_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
-    if (name_search == ElementSearch::kFound) {
-      // cmt and desc are each searched from the end of the name.
-      auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
-        XmlElement found;
-        const ElementSearch search = FindElement(data, name_element.after, end, open, close, found);
-        if (search == ElementSearch::kFound) text = found.TextIn(data);
-        return search != ElementSearch::kUnclosed;
-      };
-      std::string_view cmt, desc;
-      if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) {
-        return msg::kDamagedContent;
-      }
+    const bool named = name_search == ElementSearch::kFound;
+    // cmt and desc are each searched from the end of the name.
+    auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
+      XmlElement found;
+      const ElementSearch search = FindElement(data, named ? name_element.after : body, end, open, close, found);
+      if (search == ElementSearch::kFound) text = found.TextIn(data);
+      return search != ElementSearch::kUnclosed;
+    };
+    std::string_view cmt, desc;
+    if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) {
+      return msg::kDamagedContent;
+    }
 
-      std::u16string name = ElementText(name_element.TextIn(data), kMaxTextUnits);
-      const int row = AppendReaderRow(ctx, name);
-      if (row >= 0) {
-        SetCoordinateCell(doc, kColLng, TrimXmlSpace(Utf8Cut(lon, 64)), row, false);
-        SetCoordinateCell(doc, kColLat, TrimXmlSpace(Utf8Cut(lat, 64)), row, false);
-        // cmt carries our phone; other programs put a remark there, which then
-        // serves as the comment when there is no desc.
-        std::u16string remark = ElementText(cmt, kMaxTextUnits);
-        std::u16string comment = ElementText(desc, kMaxTextUnits);
-        if (LooksLikePhone(remark)) {
-          std::u16string phone = TrimXmlSpace(remark);
-          if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
-          SetPhoneCell(doc, phone, row);
-        } else if (comment.empty() || TrimXmlSpace(comment).empty()) {
-          comment = std::move(remark);
-        }
-        if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
+    std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxTextUnits) : std::u16string();
+    if (TrimXmlSpace(name).empty()) name = UnnamedRecordName(ctx);
+    const int row = AppendReaderRow(ctx, name);
+    if (row >= 0) {
+      SetCoordinateCell(doc, kColLng, TrimXmlSpace(Utf8Cut(lon, 64)), row, false);
+      SetCoordinateCell(doc, kColLat, TrimXmlSpace(Utf8Cut(lat, 64)), row, false);
+      // cmt carries our phone; other programs put a remark there, which then
+      // serves as the comment when there is no desc.
+      std::u16string remark = ElementText(cmt, kMaxTextUnits);
+      std::u16string comment = ElementText(desc, kMaxTextUnits);
+      if (LooksLikePhone(remark)) {
+        std::u16string phone = TrimXmlSpace(remark);
+        if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
+        SetPhoneCell(doc, phone, row);
+      } else if (comment.empty() || TrimXmlSpace(comment).empty()) {
+        comment = std::move(remark);
       }
+      if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
     }
     ctx.ReportProgress(size, next);
     pos = next;

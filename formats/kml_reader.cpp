@@ -85,75 +85,82 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
     if (end == kNotFound) return msg::kDamagedContent;
     const std::size_t next = end + tags.placemark_end.size();
 
-    // A placemark without a name of its own gives no row; it never borrows the
-    // name of the placemark after it.
+    // A placemark without a name (as GIS tools write them) is named as a new row
+    // is; it never borrows the name of the placemark after it.
     XmlElement name_element;
     const ElementSearch name_search =
         FindElement(data, start, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
     if (name_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
-    if (name_search == ElementSearch::kFound) {
-      bool has_description = false;
-      bool cdata = false;
-      std::string_view description;
-      std::size_t description_end = name_element.after;
-      XmlElement desc_element;
-      const ElementSearch desc_search =
-          FindElement(data, name_element.after, end, tags.description, tags.description_end, desc_element);
-      if (desc_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
-      if (desc_search == ElementSearch::kFound) {
-        std::size_t text_begin = desc_element.begin;
-        std::size_t text_end = desc_element.close;
-        const std::size_t cdata_at = FindTag(data, text_begin, text_end, tags.cdata);
-        if (cdata_at != kNotFound) {
-          text_begin = cdata_at + tags.cdata.size();
-          text_end = FindTag(data, text_begin, end, tags.cdata_end);
-          if (text_end == kNotFound) return msg::kDamagedContent;
-          cdata = true;
-        }
-        has_description = true;
-        description = data.substr(text_begin, text_end - text_begin);
-        description_end = text_end;
+    const bool named = name_search == ElementSearch::kFound;
+    const std::size_t after_name = named ? name_element.after : start;
+    bool has_description = false;
+    bool cdata = false;
+    std::string_view description;
+    std::size_t description_begin = kNotFound;
+    std::size_t description_end = after_name;
+    XmlElement desc_element;
+    const ElementSearch desc_search =
+        FindElement(data, after_name, end, tags.description, tags.description_end, desc_element);
+    if (desc_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
+    if (desc_search == ElementSearch::kFound) {
+      std::size_t text_begin = desc_element.begin;
+      std::size_t text_end = desc_element.close;
+      const std::size_t cdata_at = FindTag(data, text_begin, text_end, tags.cdata);
+      if (cdata_at != kNotFound) {
+        text_begin = cdata_at + tags.cdata.size();
+        text_end = FindTag(data, text_begin, end, tags.cdata_end);
+        if (text_end == kNotFound) return msg::kDamagedContent;
+        cdata = true;
       }
+      has_description = true;
+      description = data.substr(text_begin, text_end - text_begin);
+      description_begin = desc_element.begin;
+      description_end = text_end;
+    }
 
-      // A description may quote markup; the geometry comes after it.
-      const std::size_t point = FindTag(data, description_end, end, tags.point);
-      if (point != kNotFound) {
-        const std::size_t point_gt = data.find('>', point + tags.point.size());
-        if (point_gt == std::string_view::npos || point_gt >= end) return msg::kDamagedContent;
-        const std::size_t coord_tag = FindTag(data, point_gt, end, tags.coordinates);
-        if (coord_tag == kNotFound) return msg::kDamagedContent;
-        const std::size_t coord_begin = coord_tag + tags.coordinates.size();
-        const std::size_t coord_end = FindTag(data, coord_begin, end, tags.coordinates_end);
-        if (coord_end == kNotFound) return msg::kDamagedContent;
+    // Map makers write the description after the geometry; a description may
+    // also quote markup, which is no geometry.
+    std::size_t point = FindTag(data, after_name, end, tags.point);
+    if (point != kNotFound && point >= description_begin && point < description_end) {
+      point = FindTag(data, description_end, end, tags.point);
+    }
+    if (point != kNotFound) {
+      const std::size_t point_gt = data.find('>', point + tags.point.size());
+      if (point_gt == std::string_view::npos || point_gt >= end) return msg::kDamagedContent;
+      const std::size_t coord_tag = FindTag(data, point_gt, end, tags.coordinates);
+      if (coord_tag == kNotFound) return msg::kDamagedContent;
+      const std::size_t coord_begin = coord_tag + tags.coordinates.size();
+      const std::size_t coord_end = FindTag(data, coord_begin, end, tags.coordinates_end);
+      if (coord_end == kNotFound) return msg::kDamagedContent;
 
-        std::u16string name = ElementText(name_element.TextIn(data), kMaxNameUnits);
-        const int row = AppendReaderRow(ctx, name);
-        if (row >= 0) {
-          const std::u16string coords =
-              Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200);
-          const std::size_t c1 = coords.find(u',');
-          const std::u16string lng = TrimXmlSpace(std::u16string_view(coords).substr(0, c1));
-          std::u16string lat;
-          if (c1 != std::u16string::npos) {
-            const std::size_t c2 = coords.find(u',', c1 + 1);
-            lat = TrimXmlSpace(std::u16string_view(coords).substr(
-                c1 + 1, c2 == std::u16string::npos ? std::u16string::npos : c2 - c1 - 1));
-          }
-          SetCoordinateCell(doc, kColLng, lng, row, false);
-          SetCoordinateCell(doc, kColLat, lat, row, false);
+      std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxNameUnits) : std::u16string();
+      if (TrimXmlSpace(name).empty()) name = UnnamedRecordName(ctx);
+      const int row = AppendReaderRow(ctx, name);
+      if (row >= 0) {
+        const std::u16string coords =
+            Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200);
+        const std::size_t c1 = coords.find(u',');
+        const std::u16string lng = TrimXmlSpace(std::u16string_view(coords).substr(0, c1));
+        std::u16string lat;
+        if (c1 != std::u16string::npos) {
+          const std::size_t c2 = coords.find(u',', c1 + 1);
+          lat = TrimXmlSpace(std::u16string_view(coords).substr(
+              c1 + 1, c2 == std::u16string::npos ? std::u16string::npos : c2 - c1 - 1));
+        }
+        SetCoordinateCell(doc, kColLng, lng, row, false);
+        SetCoordinateCell(doc, kColLat, lat, row, false);
 
-          if (has_description) {
-            std::u16string text = Utf8Cut(description, kMaxDescriptionUnits);
-            // Plain descriptions carry their HTML escaped; decode before looking
-            // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
-            if (!cdata) text = DecodeElementText(text);
-            BreaksToLineFeeds(text);
-            std::u16string phone, comment;
-            SplitDescription(text, phone, comment);
-            if (cdata) comment = DecodeElementText(comment);
-            if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
-            if (!phone.empty()) SetPhoneCell(doc, phone, row);
-          }
+        if (has_description) {
+          std::u16string text = Utf8Cut(description, kMaxDescriptionUnits);
+          // Plain descriptions carry their HTML escaped; decode before looking
+          // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
+          if (!cdata) text = DecodeElementText(text);
+          BreaksToLineFeeds(text);
+          std::u16string phone, comment;
+          SplitDescription(text, phone, comment);
+          if (cdata) comment = DecodeElementText(comment);
+          if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
+          if (!phone.empty()) SetPhoneCell(doc, phone, row);
         }
       }
     }

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "core/coordinates.h"
+#include "core/default_row_name.h"
 #include "core/row_operations.h"
 #include "core/text.h"
+#include "formats/ov2_mark.h"
 
 namespace quill {
 namespace {
@@ -127,6 +129,13 @@ bool AcceptReaderName(LoadContext& ctx, std::u16string& name) {
 }
 
 }  // namespace
+
+std::u16string_view UnnamedRecordName(LoadContext& ctx) {
+  if (ctx.unnamed_name.empty()) {
+    ctx.unnamed_name = DefaultRowName(ctx.doc.kind, (ctx.clock ? *ctx.clock : SystemClock()).Now());
+  }
+  return ctx.unnamed_name;
+}
 
 int AppendReaderRow(LoadContext& ctx, std::u16string& name) {
   if (!AcceptReaderName(ctx, name)) return -1;

@@ -9,6 +9,7 @@
 
 #include "core/document.h"
 #include "core/large_memory.h"
+#include "core/platform.h"
 #include "core/progress.h"
 #include "formats/duplicate_check.h"
 
@@ -26,6 +27,7 @@ struct LoadContext {
   // rows_made_ahead tells whether it did.
   std::size_t split_open_min_rows = 20000;
   bool rows_made_ahead = false;
+  Clock* clock = nullptr;  // for the names of nameless records; the system clock when null
 
   bool importing() const { return mode == LoadMode::Import; }
   DuplicateCheckState& duplicate_state() { return duplicates ? *duplicates : own_duplicates; }
@@ -36,7 +38,11 @@ struct LoadContext {
   DuplicateCheckState own_duplicates;
   std::u16string name_buffer;   // reused for every row's name
   std::u16string phone_buffer;  // and phone
+  std::u16string unnamed_name;  // taken once per load, so a file's nameless rows match
 };
+
+// The name a record without one gets: the name a new row gets in the editor.
+std::u16string_view UnnamedRecordName(LoadContext& ctx);
 
 // Cleans the name (in place), drops it when nothing is left or the duplicate check
 // refuses it, and otherwise appends a row (selected during an import). Returns the

@@ -3,6 +3,7 @@
 #include "format_test_support.h"
 #include "formats/gpx_reader.h"
 #include "formats/gpx_writer.h"
+#include "support/platform_stubs.h"
 
 namespace quill {
 namespace {
@@ -84,13 +85,17 @@ TEST(GpxReader, PassesOverOtherElements) {
   Document doc;
   const std::string gpx =
       "<gpx><wptx lat=\"1\"/><wpt>ignored</wpt>"
-      "<wpt lat=\"1\" lon=\"2\"><sym>no name</sym></wpt>"
+      "<wpt lat=\"1\" lon=\"2\"><sym>no name</sym><desc>Unnamed</desc></wpt>"
       "<rte><rtept lat=\"1\" lon=\"2\"><name>R</name></rtept></rte>"
       "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"
       "<wpt lat=\"3\" lon=\"4\"><name>Kept</name></wpt></gpx>";
-  ASSERT_EQ(Read(doc, gpx), 0);
-  ASSERT_EQ(doc.table.RowCount(), 1);
-  EXPECT_EQ(AllRows(doc)[0], (Cells{"Kept", "4.00000", "3.00000", "", ""}));
+  testing::FixedClock clock;
+  LoadContext ctx(doc);
+  ctx.clock = &clock;
+  ASSERT_EQ(ReadGpx(ctx, Bytes(gpx)), 0);
+  // A waypoint without a name takes the name a new row gets.
+  EXPECT_EQ(AllRows(doc), (std::vector<Cells>{{"Nuevo POI 3/7 PM 3:05:09", "2.00000", "1.00000", "", "Unnamed"},
+                                              {"Kept", "4.00000", "3.00000", "", ""}}));
   Document empty;
   EXPECT_EQ(Read(empty, "<gpx><trk/></gpx>"), 0);
   EXPECT_EQ(empty.table.RowCount(), 0);

@@ -3,6 +3,7 @@
 #include "format_test_support.h"
 #include "formats/kml_reader.h"
 #include "formats/kml_writer.h"
+#include "support/platform_stubs.h"
 
 namespace quill {
 namespace {
@@ -55,6 +56,10 @@ TEST(KmlReader, ReadsPointPlacemarks) {
        "<name>Q</name><description><![CDATA[See <Point><coordinates>9,9</coordinates>]]></description>"
        "<Point><coordinates>1,2</coordinates></Point>",
        {"Q", "1.00000", "2.00000", "", "See <Point><coordinates>9,9</coordinates>"}},
+      {"a description after the point, quoting markup",
+       "<name>After</name><Point><coordinates>1,2</coordinates></Point>"
+       "<description><![CDATA[+1 555<br>See <Point>]]></description>",
+       {"After", "1.00000", "2.00000", "+1 555", "See <Point>"}},
       {"out-of-range coordinates leave the cells empty",
        "<name>Far</name><Point><coordinates>200,95</coordinates></Point>",
        {"Far", "", "", "", ""}},
@@ -69,20 +74,23 @@ TEST(KmlReader, ReadsPointPlacemarks) {
   }
 }
 
-TEST(KmlReader, PlacemarksWithoutAPointOrANameGiveNoRow) {
+TEST(KmlReader, PlacemarksWithoutAPointGiveNoRowAndNamelessOnesTakeTheNewRowName) {
   Document doc;
+  testing::FixedClock clock;
+  LoadContext ctx(doc);
+  ctx.clock = &clock;
   const std::string kml =
       "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>" +
       Placemark("<name>Line</name><LineString><coordinates>1,2 3,4</coordinates></LineString>") +
-      Placemark("<Point><coordinates>5,6</coordinates></Point>") +
+      Placemark("<Point><coordinates>5,6</coordinates></Point><description>Unnamed</description>") +
       Placemark("<name>   </name><Point><coordinates>5,6</coordinates></Point>") +
       Placemark("<name>Kept</name><Point><coordinates>7,8</coordinates></Point>") +
       "</Document></kml>";
-  ASSERT_EQ(Read(doc, kml), 0);
-  const auto rows = AllRows(doc);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0][0], "Kept");
-  EXPECT_EQ(rows[0][1], "7.00000");
+  ASSERT_EQ(ReadKml(ctx, Bytes(kml)), 0);
+  const std::string unnamed = "Nuevo POI 3/7 PM 3:05:09";
+  EXPECT_EQ(AllRows(doc), (std::vector<Cells>{{unnamed, "5.00000", "6.00000", "", "Unnamed"},
+                                              {unnamed, "5.00000", "6.00000", "", ""},
+                                              {"Kept", "7.00000", "8.00000", "", ""}}));
 
   Document empty;
   EXPECT_EQ(Read(empty, "<kml><Document><name>Nothing</name></Document></kml>"), 0);

@@ -7,8 +7,13 @@
 #include <filesystem>
 
 #include "format_test_support.h"
+#include "formats/gpx_reader.h"
+#include "formats/gpx_writer.h"
+#include "formats/kml_reader.h"
+#include "formats/kml_writer.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
+#include "support/platform_stubs.h"
 
 namespace quill {
 namespace {
@@ -36,16 +41,34 @@ FileType TypeOfExtension(const std::string& name) {
   if (ext == ".asc") return FileType{FileFormat::Asc};
   if (ext == ".poi") return FileType{FileFormat::Poi};
   if (ext == ".txt") return FileType{FileFormat::TabText};
+  if (ext == ".kml") return FileType{FileFormat::Kml};
+  if (ext == ".gpx") return FileType{FileFormat::Gpx};
   return FileType{FileFormat::Csv};
 }
 
-int ReadText(Document& doc, const std::string& bytes, FileType& type) {
+// Nameless records are named from this clock: see the fixtures' rows.
+int ReadFile(Document& doc, const std::string& bytes, FileType& type) {
+  quill::testing::FixedClock clock;
   LoadContext ctx(doc);
-  return type.format == FileFormat::TabText ? ReadTabText(ctx, test::Bytes(bytes), type)
-                                            : ReadCommaText(ctx, test::Bytes(bytes), type);
+  ctx.clock = &clock;
+  switch (type.format) {
+    case FileFormat::TabText: return ReadTabText(ctx, test::Bytes(bytes), type);
+    case FileFormat::Kml: return ReadKml(ctx, test::Bytes(bytes));
+    case FileFormat::Gpx: return ReadGpx(ctx, test::Bytes(bytes));
+    default: return ReadCommaText(ctx, test::Bytes(bytes), type);
+  }
 }
 
-class RealFiles : public testing::TestWithParam<std::string> {};
+int WriteFile(const Document& doc, OutputFile& out, const FileType& type) {
+  switch (type.format) {
+    case FileFormat::TabText: return WriteTabText(doc, LoadMode::Save, out, type);
+    case FileFormat::Kml: return WriteKml(doc, LoadMode::Save, out);
+    case FileFormat::Gpx: return WriteGpx(doc, LoadMode::Save, out);
+    default: return WriteCommaText(doc, LoadMode::Save, out, type);
+  }
+}
+
+class RealFiles : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealFiles, ReadAsTheirUsersExpectAndSurviveASave) {
   const std::string name = GetParam();
@@ -53,27 +76,25 @@ TEST_P(RealFiles, ReadAsTheirUsersExpectAndSurviveASave) {
   ASSERT_FALSE(expected.empty()) << "no " << name << ".tsv beside the fixture";
   Document doc;
   FileType type = TypeOfExtension(name);
-  ASSERT_EQ(ReadText(doc, test::ReadFixture("real/" + name), type), 0);
+  ASSERT_EQ(ReadFile(doc, test::ReadFixture("real/" + name), type), 0);
   EXPECT_EQ(DumpRows(doc), expected);
 
   test::StringOutput out;
-  const int rc = type.format == FileFormat::TabText ? WriteTabText(doc, LoadMode::Save, out, type)
-                                                    : WriteCommaText(doc, LoadMode::Save, out, type);
-  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(WriteFile(doc, out, type), 0);
   Document back;
   FileType back_type{type.format};
-  ReadText(back, out.bytes, back_type);
+  ReadFile(back, out.bytes, back_type);
   EXPECT_EQ(back_type, type);
   EXPECT_EQ(DumpRows(back), DumpRows(doc));
 }
 
-std::string TestName(const testing::TestParamInfo<std::string>& info) {
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
   std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RealFiles, testing::ValuesIn(RealFixtures()), TestName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, RealFiles, ::testing::ValuesIn(RealFixtures()), TestName);
 
 }  // namespace
 }  // namespace quill
