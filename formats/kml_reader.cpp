@@ -151,10 +151,10 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
         SetCoordinateCell(doc, kColLat, lat, row, false);
 
         if (has_description) {
-          std::u16string text = Utf8Cut(description, kMaxDescriptionUnits);
           // Plain descriptions carry their HTML escaped; decode before looking
           // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
-          if (!cdata) text = DecodeElementText(text);
+          std::u16string text =
+              cdata ? Utf8Cut(description, kMaxDescriptionUnits) : ElementText(description, kMaxDescriptionUnits);
           BreaksToLineFeeds(text);
           std::u16string phone, comment;
           SplitDescription(text, phone, comment);

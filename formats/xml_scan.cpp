@@ -1,5 +1,7 @@
 #include "formats/xml_scan.h"
 
+#include <iterator>
+
 #include "core/string_table.h"
 #include "core/text.h"
 
@@ -99,6 +101,26 @@ std::u16string DecodeReferences(std::u16string_view text) {
   return out;
 }
 
+// Narrows `text` to the content of the CDATA section it is made of (blanks around
+// it allowed); false, leaving `text` alone, when it is something else.
+template <typename Char>
+bool UnwrapCdata(std::basic_string_view<Char>& text) {
+  static constexpr Char kOpen[] = {'<', '!', '[', 'C', 'D', 'A', 'T', 'A', '['};
+  static constexpr Char kClose[] = {']', ']', '>'};
+  constexpr std::size_t kOpenSize = std::size(kOpen), kCloseSize = std::size(kClose);
+  auto space = [](Char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t b = 0, e = text.size();
+  while (b < e && space(text[b])) ++b;
+  while (e > b && space(text[e - 1])) --e;
+  const std::basic_string_view<Char> t = text.substr(b, e - b);
+  if (t.size() < kOpenSize + kCloseSize || t.substr(0, kOpenSize) != std::basic_string_view<Char>(kOpen, kOpenSize) ||
+      t.substr(t.size() - kCloseSize) != std::basic_string_view<Char>(kClose, kCloseSize)) {
+    return false;
+  }
+  text = t.substr(kOpenSize, t.size() - kOpenSize - kCloseSize);
+  return true;
+}
+
 }  // namespace
 
 std::size_t FindTag(std::string_view data, std::size_t from, std::size_t end, std::string_view tag) {
@@ -136,14 +158,8 @@ std::u16string TrimXmlSpace(std::u16string_view text) {
 }
 
 std::u16string DecodeElementText(std::u16string_view raw) {
-  const std::u16string trimmed = TrimXmlSpace(raw);
-  std::u16string_view t = trimmed;
-  constexpr std::u16string_view kOpen = u"<![CDATA[";
-  constexpr std::u16string_view kClose = u"]]>";
-  if (t.size() >= kOpen.size() + kClose.size() && t.substr(0, kOpen.size()) == kOpen &&
-      t.substr(t.size() - kClose.size()) == kClose) {
-    return std::u16string(t.substr(kOpen.size(), t.size() - kOpen.size() - kClose.size()));
-  }
+  std::u16string_view content = raw;
+  if (UnwrapCdata(content)) return std::u16string(content);
   return DecodeReferences(raw);
 }
 
@@ -168,7 +184,15 @@ ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t e
 }
 
 std::u16string ElementText(std::string_view raw, std::size_t max_units) {
-  return DecodeElementText(Utf8Cut(raw, max_units));
+  // The limit counts the text's own characters: a long CDATA section would lose
+  // its end to an earlier cut, and escaped text would lose what its references
+  // spent (a written text with "&" would come back shorter). A reference is at
+  // most ten units long.
+  std::string_view content = raw;
+  if (UnwrapCdata(content)) return Utf8Cut(content, max_units);
+  std::u16string text = DecodeReferences(Utf8Cut(raw, max_units * 10));
+  if (text.size() > max_units) text.resize(max_units);
+  return text;
 }
 
 }  // namespace quill

@@ -49,8 +49,8 @@ enum class CloseSearch { kBytes, kCharacters };
 ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t end, std::string_view open,
                           std::string_view close, XmlElement& out, CloseSearch close_search = CloseSearch::kBytes);
 
-// An element's raw UTF-8 text as a cell takes it: cut to `max_units` units, then
-// decoded as DecodeElementText does.
+// An element's raw UTF-8 text as a cell takes it: decoded as DecodeElementText
+// does, then cut to `max_units` units.
 std::u16string ElementText(std::string_view raw, std::size_t max_units);
 
 }  // namespace quill

@@ -60,6 +60,17 @@ TEST(KmlReader, ReadsPointPlacemarks) {
        "<name>After</name><Point><coordinates>1,2</coordinates></Point>"
        "<description><![CDATA[+1 555<br>See <Point>]]></description>",
        {"After", "1.00000", "2.00000", "+1 555", "See <Point>"}},
+      {"an escaped description is decoded before its length is limited",
+       "<name>Amp</name><description>\n" + [] {
+         std::string s;
+         for (int i = 0; i < 60; ++i) s += "a&amp;";
+         return s;
+       }() + "</description><Point><coordinates>1,2</coordinates></Point>",
+       {"Amp", "1.00000", "2.00000", "", [] {
+          std::string s;
+          for (int i = 0; i < 60; ++i) s += "a&";
+          return s;
+        }()}},
       {"out-of-range coordinates leave the cells empty",
        "<name>Far</name><Point><coordinates>200,95</coordinates></Point>",
        {"Far", "", "", "", ""}},
