@@ -50,7 +50,8 @@ std::size_t ParseStartTag(std::string_view data, std::size_t p, const GpxTags& t
 
 int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
   Document& doc = ctx.doc;
-  const std::string_view data = AsChars(bytes);
+  std::string converted;
+  const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
   const std::size_t size = data.size();
   static const GpxTags tags;
 

@@ -68,7 +68,8 @@ void SplitDescription(std::u16string_view text, std::u16string& phone, std::u16s
 
 int ReadKml(LoadContext& ctx, ByteSpan bytes) {
   Document& doc = ctx.doc;
-  const std::string_view data = AsChars(bytes);
+  std::string converted;
+  const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
   const std::size_t size = data.size();
   static const KmlTags tags;
 

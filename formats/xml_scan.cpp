@@ -183,6 +183,55 @@ ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t e
   return ElementSearch::kFound;
 }
 
+int DeclaredCodePage(std::string_view data) {
+  std::size_t p = data.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (p < data.size() && IsXmlSpace(data[p])) ++p;
+  if (FindTag(data, p, p + 5, "<?xml") != p) return 0;
+  const std::size_t decl_end = data.find("?>", p);
+  if (decl_end == std::string_view::npos) return 0;
+  const std::size_t key = FindTag(data, p, decl_end, "encoding");
+  if (key == kNotFound) return 0;
+  std::size_t v = key + 8;
+  while (v < decl_end && IsXmlSpace(data[v])) ++v;
+  if (v >= decl_end || data[v] != '=') return 0;
+  ++v;
+  while (v < decl_end && IsXmlSpace(data[v])) ++v;
+  if (v >= decl_end || (data[v] != '"' && data[v] != '\'')) return 0;
+  const std::size_t close = data.find(data[v], v + 1);
+  if (close == std::string_view::npos || close > decl_end) return 0;
+  std::string name(data.substr(v + 1, close - v - 1));
+  for (char& c : name) c = Lower(c);
+  auto number_after = [&name](std::string_view prefix) -> int {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    int n = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+      if (name[i] < '0' || name[i] > '9' || n > 100000) return -1;
+      n = n * 10 + (name[i] - '0');
+    }
+    return n;
+  };
+  // Files labelled Latin-1 are written by Windows programs in practice: 0x80-0x9F
+  // are the 1252 letters and signs (as web browsers read them).
+  if (name == "latin1" || name == "latin-1" || name == "l1") return kAnsiCodePage;
+  for (std::string_view prefix : {"iso-8859-", "iso8859-", "iso_8859-"}) {
+    const int n = number_after(prefix);
+    if (n == 1) return kAnsiCodePage;
+    if (n >= 2 && n <= 15 && n != 12) return 28590 + n;
+  }
+  for (std::string_view prefix : {"windows-", "cp", "x-cp"}) {
+    const int n = number_after(prefix);
+    if (n >= 1250 && n <= 1258) return n;
+  }
+  return 0;
+}
+
+std::string_view XmlTextAsUtf8(std::string_view data, std::string& storage) {
+  const int code_page = DeclaredCodePage(data);
+  if (code_page == 0) return data;
+  storage = Utf16ToUtf8(CodePageToUtf16(data, code_page));
+  return storage;
+}
+
 std::u16string ElementText(std::string_view raw, std::size_t max_units) {
   // The limit counts the text's own characters: a long CDATA section would lose
   // its end to an earlier cut, and escaped text would lose what its references

@@ -33,6 +33,14 @@ std::u16string DecodeElementText(std::u16string_view raw);
 // UTF-8 to UTF-16, cut to `max_units` units.
 std::u16string Utf8Cut(std::string_view bytes, std::size_t max_units);
 
+// The code page the XML declaration names when it is a single-byte one (ISO-8859-n,
+// windows-125n, their usual aliases), else 0: UTF-8, none, or one not known here.
+int DeclaredCodePage(std::string_view data);
+
+// The file's bytes as UTF-8: a declared single-byte code page is converted into
+// `storage`; anything else is `data` itself.
+std::string_view XmlTextAsUtf8(std::string_view data, std::string& storage);
+
 // An element found by FindElement: its text is data[begin, close), and the end tag
 // starts at `close` and ends at `after`.
 struct XmlElement {

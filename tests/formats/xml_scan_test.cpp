@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/text.h"
 #include "formats/xml_scan.h"
@@ -40,6 +41,33 @@ TEST(ElementText, UnwrapsCdataBeforeTheCutAndDecodesOtherText) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ElementText(c.raw, 255), c.expected);
   }
+}
+
+TEST(DeclaredCodePage, NamesTheSingleByteCodePagesOfTheDeclaration) {
+  const std::pair<const char*, int> cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><kml/>", 1252},
+      {"\xEF\xBB\xBF\r\n<?XML version='1.0' encoding = 'windows-1252' ?>", 1252},
+      {"<?xml version=\"1.0\" encoding=\"latin1\"?>", 1252},
+      {"<?xml version=\"1.0\" encoding=\"iso-8859-15\"?>", 28605},
+      {"<?xml version=\"1.0\" encoding=\"CP1250\"?>", 1250},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0},
+      {"<?xml version=\"1.0\"?><name encoding=\"ISO-8859-1\">", 0},  // not in the declaration
+      {"<kml><?xml encoding=\"ISO-8859-1\"?>", 0},                      // not at the start
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1", 0},             // never closed
+      {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", 0},
+  };
+  for (const auto& [text, code_page] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(DeclaredCodePage(text), code_page);
+  }
+}
+
+TEST(XmlTextAsUtf8, ConvertsOnlyADeclaredSingleByteFile) {
+  std::string storage;
+  const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><name>Caf\xE9 \x80</name>";
+  EXPECT_EQ(XmlTextAsUtf8(latin, storage), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><name>Caf\xC3\xA9 \xE2\x82\xAC</name>");
+  const std::string utf8 = "<?xml version=\"1.0\"?><name>Caf\xC3\xA9</name>";
+  EXPECT_EQ(XmlTextAsUtf8(utf8, storage).data(), utf8.data());
 }
 
 }  // namespace
