@@ -100,5 +100,15 @@ TEST_F(TableLook, EveryRowShowsTheSmallPictureInItsNameCell) {
   }
 }
 
+// Fitting the name column leaves room for the picture too, so the longest name is
+// not cut with an ellipsis.
+TEST_F(TableLook, FittedNameColumnHoldsTheLongestNameBesideItsPicture) {
+  AddRow(u"Sagrada Familia de Barcelona", true);
+  AddRow(u"Uno", true);
+  view()->FitColumn(kColName);
+  const int text = view()->fontMetrics().horizontalAdvance(QStringLiteral("Sagrada Familia de Barcelona"));
+  EXPECT_GE(view()->columnWidth(kColName), text + 16 + 14) << text;
+}
+
 }  // namespace
 }  // namespace quill::app::test
