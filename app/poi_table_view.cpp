@@ -274,9 +274,9 @@ void PoiTableView::FitColumn(int column) {
   const int rows = model()->rowCount();
   // A million rows are too many to measure at every change: the visible page and
   // the first and last few thousand rows stand for them.
-  // A cell with a picture (the name's row icon) needs its width and a gap as well.
+  // A cell with a picture (the name's 16-pixel row icon) needs its width and a gap too.
   const bool has_icon = rows > 0 && !model()->data(model()->index(0, column), Qt::DecorationRole).isNull();
-  const int icon_room = has_icon ? iconSize().isValid() && iconSize().width() > 0 ? iconSize().width() + 6 : 22 : 0;
+  const int icon_room = has_icon ? 16 + 6 : 0;
   auto measure = [&](int row) {
     const QString text = model()->data(model()->index(row, column), Qt::DisplayRole).toString();
     width = std::max(width, fm.horizontalAdvance(text) + 14 + icon_room);

@@ -4,6 +4,8 @@
 // hold redrawing, bring a row into view, fit a column) go to every ViewListener.
 // The table model, the map panel, the check results window and the hand-over each
 // listen to what they need. Every method has an empty default.
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace quill {
@@ -52,6 +54,39 @@ class ViewListener {
 // A listener to both: the table's own view.
 class TableObserver : public DocumentListener, public ViewListener {};
 
+// Listeners of one kind. A listener removed while the list is telling something is
+// skipped from then on and erased once the telling ends; one added meanwhile hears
+// from the next message. Telling copies nothing: every cell of a replace-all is told.
+template <typename Listener>
+class ListenerList {
+ public:
+  void Add(Listener* l) {
+    if (l && std::find(list_.begin(), list_.end(), l) == list_.end()) list_.push_back(l);
+  }
+  void Remove(Listener* l) {
+    const auto it = std::find(list_.begin(), list_.end(), l);
+    if (it == list_.end()) return;
+    if (telling_ > 0) {
+      *it = nullptr;
+    } else {
+      list_.erase(it);
+    }
+  }
+  template <typename Call>
+  void Tell(Call call) {
+    ++telling_;
+    const std::size_t count = list_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Listener* l = list_[i]) call(*l);
+    }
+    if (--telling_ == 0) list_.erase(std::remove(list_.begin(), list_.end(), nullptr), list_.end());
+  }
+
+ private:
+  std::vector<Listener*> list_;
+  int telling_ = 0;
+};
+
 // The document's listeners. A listener may add or remove listeners (itself too)
 // while it is being told something; the change applies from the next message.
 // Listeners belong to one document object: a copy of a document starts with none,
@@ -75,7 +110,7 @@ class DocumentListeners {
  private:
   class ChangeBroadcast final : public DocumentListener {
    public:
-    std::vector<DocumentListener*> to;
+    ListenerList<DocumentListener> to;
     void BeforeRowChange(int row) override;
     void CellChanged(int row, int column) override;
     void RowInserted(int row) override;
@@ -89,7 +124,7 @@ class DocumentListeners {
   };
   class ViewBroadcast final : public ViewListener {
    public:
-    std::vector<ViewListener*> to;
+    ListenerList<ViewListener> to;
     void RedrawRow(int row) override;
     void RedrawAll() override;
     void SuspendRedraw() override;
