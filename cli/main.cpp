@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_session.h"
 #include "cli/cli_usage.h"
+#include "cli/cli_verbs.h"
 #include "core/document.h"
 #include "core/platform.h"
 #include "core/progress.h"
@@ -23,148 +25,6 @@
 
 namespace quill {
 namespace {
-
-int Usage(const char* problem) {
-  std::fprintf(stderr, "quillmap-cli: %s\n%s", problem, cli::OverviewUsage().c_str());
-  return 2;
-}
-
-std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
-
-// Ends the tool with the document still loaded: everything is written and closed,
-// and freeing a million rows one by one on the way out would only make it slower.
-[[noreturn]] void Finish(int code) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::_Exit(code);
-}
-
-// Messages go to the terminal; questions get the answers a script wants.
-class CliPrompter : public Prompter {
- public:
-  bool overwrite = false;
-  std::FILE* notices = stderr;
-
-  Answer Show(int id, std::u16string_view arg, Buttons buttons, MessageIcon icon, Answer) override {
-    switch (buttons) {
-      case Buttons::DuplicateName:
-        return Answer::YesToAll;  // keep every duplicate
-      case Buttons::YesNoAllCancel:
-        return overwrite ? Answer::YesToAll : Answer::NoToAll;
-      default:
-        break;
-    }
-    std::FILE* out = icon == MessageIcon::Information ? notices : stderr;
-    std::fprintf(out, "%s\n", Utf8(FormatMessage(id, {arg})).c_str());
-    // A read-only target is not made writable behind the user's back.
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-  }
-};
-
-struct Options {
-  std::vector<std::string> args;
-  std::string settings;
-  bool include_home = false;
-  int optimise = -1;  // -1: as the settings say
-  bool mark = false;
-  TextEncoding encoding = TextEncoding::Ansi;
-  bool phonebook = false;
-  bool to_ov2 = false;
-  std::string to;
-  bool overwrite = false;
-  bool check_empty = false, check_similar = false;
-  std::optional<std::string> near;
-  std::string unit = "m";
-};
-
-bool ParseEncoding(std::string_view name, TextEncoding* out) {
-  if (name == "ansi") *out = TextEncoding::Ansi;
-  else if (name == "unicode") *out = TextEncoding::Unicode;
-  else if (name == "utf8") *out = TextEncoding::Utf8;
-  else return false;
-  return true;
-}
-
-// Parses options anywhere on the line; nullptr or the problem.
-const char* ParseOptions(int argc, char** argv, Options& o) {
-  for (int i = 2; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (a == "--settings") {
-      const char* v = value();
-      if (!v) return "--settings needs a file";
-      o.settings = v;
-    } else if (a == "--include-home") {
-      o.include_home = true;
-    } else if (a == "--plain") {
-      o.optimise = 0;
-    } else if (a == "--optimise" || a == "--optimize") {
-      o.optimise = 1;
-    } else if (a == "--mark") {
-      o.mark = true;
-    } else if (a == "--encoding") {
-      const char* v = value();
-      if (!v || !ParseEncoding(v, &o.encoding)) return "--encoding takes ansi, unicode or utf8";
-    } else if (a == "--phonebook") {
-      o.phonebook = true;
-    } else if (a == "--to-ov2") {
-      o.to_ov2 = true;
-    } else if (a == "--to") {
-      const char* v = value();
-      if (!v) return "--to needs a format";
-      o.to = v;
-    } else if (a == "--overwrite") {
-      o.overwrite = true;
-    } else if (a == "--empty") {
-      o.check_empty = true;
-    } else if (a == "--similar") {
-      o.check_similar = true;
-    } else if (a == "--near") {
-      const char* v = value();
-      if (!v) return "--near needs a number";
-      o.near = v;
-    } else if (a == "--unit") {
-      const char* v = value();
-      std::string_view u = v ? v : "";
-      if (u != "km" && u != "m" && u != "mi" && u != "ft") return "--unit takes km, m, mi or ft";
-      o.unit = u;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return "unknown option";
-    } else {
-      o.args.emplace_back(a);
-    }
-  }
-  return nullptr;
-}
-
-// The document, its file state and the dispatch, set up as the settings say.
-struct Session {
-  explicit Session(const Options& o) {
-    Settings settings = o.settings.empty() ? Settings{} : LoadSettingsFile(o.settings);
-    doc.display = DisplaySettingsFrom(settings);
-    options = FileOptionsFrom(settings);
-    // Nothing the tool writes goes into the user's recent files.
-    options.recent_file = false;
-    if (o.optimise >= 0) options.optimise_poi = o.optimise == 1;
-    if (o.mark) options.signal_mark = true;
-    prompter.overwrite = o.overwrite;
-    state.favourites_include_home = o.include_home;
-  }
-
-  // Reads a file as Open does; MapSettings.cfg is read for its favourites.
-  bool Open(const std::string& path) {
-    std::u16string u = Utf8ToUtf16(path);
-    FileType type =
-        EqualsNoCase(FileNameOf(u), u"MapSettings.cfg") ? FileType{FileFormat::Favourites} : TypeFromExtension(u);
-    return files.LoadOrSave(LoadMode::Open, u, type);
-  }
-
-  Document doc;
-  OpenFileState state;
-  FileOptions options;
-  CliPrompter prompter;
-  FileDispatch files{doc, state, options, {&prompter, nullptr, nullptr, nullptr}};
-};
 
 int Dump(const Options& o) {
   if (o.args.size() != 1) return Usage("dump takes one file");
@@ -196,8 +56,7 @@ int Convert(const Options& o) {
   if (o.args.size() != 2) return Usage("convert takes an input and an output file");
   Session s(o);
   if (!s.Open(o.args[0])) return 1;
-  FileChoice out = SaveTypeFromExtension(Utf8ToUtf16(o.args[1]), o.encoding, o.phonebook);
-  Finish(s.files.LoadOrSave(LoadMode::Save, out.path, out.type) ? 0 : 1);
+  Finish(s.SaveAs(o.args[1], o) ? 0 : 1);
 }
 
 
@@ -279,6 +138,9 @@ int main(int argc, char** argv) {
   Options options;
   if (const char* problem = ParseOptions(argc, argv, options)) return Usage(problem);
   const std::string_view command = argv[1];
+  // Commands that live in their own files (cli/*_verbs.cpp) are listed in cli/cli_verbs.h.
+  for (const CliVerb& verb : CliVerbs())
+    if (command == verb.name) return verb.run(options);
   if (command == "dump") return Dump(options);
   if (command == "info") return Info(options);
   if (command == "convert") return Convert(options);
