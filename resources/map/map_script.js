@@ -30,7 +30,7 @@ function QueueMessage(code, fields) {
 
 // A field must not carry the separators of the message.
 function FieldText(text) {
-  return String(text).replace(/[\t\r\n\u2028\u2029]/g, " ");
+  return String(text).replace(/[\t\r\n]/g, " ");
 }
 
 function GetGoogleMaps() {
