@@ -3,6 +3,7 @@
 #include "core/distances.h"
 #include "core/edit_step.h"
 #include "core/row_operations.h"
+#include "editing/cell_edit_session.h"
 #include "editing/command_common.h"
 #include "online/map_marker_values.h"
 #include "online/map_script_text.h"
@@ -126,7 +127,8 @@ void MapHost::Apply(const MapMessage& m) {
   }
   if (m.code == 2) UpdateRow(row, m);
   Pick(row);
-  if (m.code == 5) view_.StartCellEdit(row, m.fields[5][0] - u'0');
+  const int column = m.code == 5 ? m.fields[5][0] - u'0' : -1;
+  if (column >= 0 && CellOpensOnDoubleClick(doc_, column)) view_.StartCellEdit(row, column);
 }
 
 int MapHost::AddRow(const MapMessage& m, int position) {

@@ -3,7 +3,7 @@
 // page's messages do to the document. The Qt panel owns one MapHost per window and
 // implements MapPanelView; quillmap-cli map-messages drives the same class.
 //
-//   MapHost host(doc, view);
+//   MapHost host(doc, view);             listens to doc: destroy it before the document
 //   host.PageLoaded(page.markers_rows)   after loading a page built by BuildMapPage
 //   host.Receive(text)                   each text GetGoogleMaps() returned (not "")
 //   host.Tick()                          on the 500 ms tick and after every command:
