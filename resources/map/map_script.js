@@ -326,7 +326,9 @@ function SaveView() {
 
 function OnLoad() {
   try {
-    e_Map = L.map("Map", {worldCopyJump: true, preferCanvas: true});
+    // The marker clusters need a view before they are added.
+    e_Map = L.map("Map", {worldCopyJump: true, preferCanvas: true, minZoom: 1, maxZoom: 19});
+    e_Map.setView([20, 0], 2);
     if (e_szTileUrl) {
       L.tileLayer(e_szTileUrl, {maxZoom: 19, attribution: e_szTileAttribution}).addTo(e_Map);
     } else {
@@ -342,11 +344,11 @@ function OnLoad() {
     e_Cluster.addLayers(loaded);
     var saved = e_bUseCookie ? SavedView() : null;
     if (loaded.length) {
-      e_Map.fitBounds(e_Cluster.getBounds(), {maxZoom: 15, padding: [20, 20]});
+      // From the markers themselves: the clusters may still be loading in chunks.
+      var bounds = L.latLngBounds(loaded.map(function (marker) { return marker.getLatLng(); }));
+      e_Map.fitBounds(bounds, {maxZoom: 15, padding: [20, 20]});
     } else if (saved) {
       e_Map.setView([saved.lat, saved.lng], saved.zoom);
-    } else {
-      e_Map.setView([20, 0], 2);
     }
     e_Map.on("moveend", SaveView);
     e_Queue.push("Quillmap");

@@ -71,7 +71,8 @@ const cluster = {
 };
 const map = {
   tiles: null,
-  addLayer() {}, removeControl() {}, fitBounds() {}, setView() {}, panTo() {}, on() {},
+  addLayer() {}, removeControl() {}, setView() {}, panTo() {}, on() {},
+  fitBounds(bounds) { this.fitted = bounds.points.length; },
   getCenter() { return new LatLng(0, 0); }, getZoom() { return 2; },
 };
 const L = {
@@ -81,6 +82,7 @@ const L = {
   GridLayer: {extend: () => function () { this.addTo = () => { map.tiles = "grid"; }; }},
   control: {scale: () => ({addTo() {}})},
   markerClusterGroup: () => cluster,
+  latLngBounds: (points) => ({points}),
 };
 let onLoad = null;
 const sandbox = {
@@ -99,6 +101,7 @@ out("tiles", map.tiles);
 out("ready", run("GetGoogleMaps()"));
 out("empty", run("GetGoogleMaps()"));
 out("markers", cluster.layers.size);
+out("fitted", map.fitted);
 const markers = [...cluster.layers];
 out("first values", markers[0].qValues);
 

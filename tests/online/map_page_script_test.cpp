@@ -51,6 +51,7 @@ TEST(MapPageScriptTest, PageReportsReadyAndQueuesEveryActionInOrder) {
             "ready \"Quillmap\"\n"
             "empty \"\"\n"
             "markers 2\n"
+            "fitted 2\n"
             "first values [\"Uno </script>\",\"1.00000\",\"40.00000\",\"+1\",\"say \\\"hi\\\" \u2028'\"]\n"
             "click \"<\\t3\\t" + values + "\"\n"
             "draggable before false\n"
