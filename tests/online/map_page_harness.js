@@ -56,13 +56,16 @@ class Marker {
   bindPopup(content) { this.popup = content; return this; }
   on(type, fn) { this.handlers[type] = fn; }
   fire(type) { if (this.handlers[type]) this.handlers[type]({target: this}); }
-  openPopup() { this.content = this.popup(this); this.fire("popupopen"); }
-  closePopup() { this.fire("popupclose"); }
+  openPopup() { this.content = this.popup(this); this.open = true; this.fire("popupopen"); }
+  closePopup() { this.open = false; this.fire("popupclose"); }
+  isPopupOpen() { return !!this.open; }
   setPopupContent(content) { this.content = content; }
 }
 
 const cluster = {
   layers: new Set(),
+  handlers: {},
+  on(type, fn) { this.handlers[type] = fn; },
   addLayer(m) { this.layers.add(m); },
   addLayers(list) { list.forEach((m) => this.layers.add(m)); },
   removeLayer(m) { this.layers.delete(m); },
@@ -105,11 +108,10 @@ out("fitted", map.fitted);
 const markers = [...cluster.layers];
 out("first values", markers[0].qValues);
 
-// A click selects the row; the window opens and only then can the marker be dragged.
-markers[0].fire("click");
-out("click", run("GetGoogleMaps()"));
+// A click selects the row and opens the window; only then can the marker be dragged.
 out("draggable before", markers[0].dragging.enabled);
-markers[0].openPopup();
+cluster.handlers.click({layer: markers[0]});
+out("click", run("GetGoogleMaps()"));
 out("draggable after", markers[0].dragging.enabled);
 markers[0].setLatLng(new LatLng(40.5, -3.25));
 markers[0].fire("dragend");
