@@ -37,6 +37,7 @@
 
 #include "core/document.h"
 #include "online/map_page_message.h"
+#include "online/map_row_ids.h"
 #include "online/map_row_index.h"
 
 namespace quill {
@@ -112,7 +113,7 @@ class MapHost : public DocumentListener {
   std::deque<MapMessage> held_;
 
   // RowId -> marker number on the page, -1 for none.
-  std::vector<std::int32_t> marker_of_id_;
+  RowIdTable<std::int32_t> marker_of_id_{-1};
   std::int32_t next_marker_ = 0;
   // What the current command did to marked rows, sent by SendChanges.
   std::vector<std::int32_t> removed_markers_;
