@@ -16,7 +16,7 @@ struct CommandHelp {
   std::string_view details = {};  // more about the output, after the summary
 };
 
-constexpr std::array<CommandHelp, 5> kCommands = {{
+constexpr std::array<CommandHelp, 7> kCommands = {{
     {"dump", "FILE", "the rows of FILE, one per line: name, longitude, latitude, telephone, comment", ""},
     {"info", "FILE", "kind, row count, compact flag and mark of FILE", ""},
     {"convert", "[OPTIONS] IN OUT", "read IN as Open does and write OUT as Save As does",
@@ -42,6 +42,18 @@ constexpr std::array<CommandHelp, 5> kCommands = {{
      "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the 1-based table\n"
      "row; DISTANCE (near only) is 'base' for the group's first POI and the whole metres from it for\n"
      "the others.\n"},
+    {"geocode", "(--coordinates | --addresses) [--rows LIST] IN OUT",
+     "ask the geocoder for the coordinates or addresses of the rows of IN and write OUT",
+     "--coordinates  coordinates from each row's comment (Consultar Coordenadas)\n"
+     "--addresses  the comment from each row's coordinates (Consultar Direcciones)\n"
+     "--rows LIST  1-based rows such as 1,3,5-7 (default: every row still without the answer)\n",
+     "The geocoder is [Endpoints] Geocoder Protocol (nominatim or google, default nominatim), Geocoder URL and\n"
+     "Geocoder Key of the settings, or QUILLMAP_GEOCODER_PROTOCOL and QUILLMAP_GEOCODER_URL. A run stopped by\n"
+     "a message prints it to standard error and exits 1; OUT is written in either case with the rows handled.\n"},
+    {"update-check", "", "print the update notice when the update server names a newer version",
+     "",
+     "At most once a week (Last Notify of section Profile); the server is [Endpoints] Update URL or\n"
+     "QUILLMAP_UPDATE_URL (off by default). A notice shown is written to Last Notify of the --settings file.\n"},
 }};
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";

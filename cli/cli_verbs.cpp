@@ -2,12 +2,16 @@
 
 #include <array>
 
+#include "cli/geocode_verbs.h"
+
 namespace quill {
 
 namespace {
 
 // One row per command; keep each group's rows together, one line each.
-constexpr std::array<CliVerb, 0> kVerbs = {{
+constexpr std::array<CliVerb, 2> kVerbs = {{
+    {"geocode", GeocodeVerb},
+    {"update-check", UpdateCheckVerb},
 }};
 
 }  // namespace

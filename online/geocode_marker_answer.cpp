@@ -75,7 +75,8 @@ GeocodeAnswer ReadMarkerAnswer(std::string_view body) {
   answer.address = DecodeAnswerEntities(*address);
   const std::size_t block = FindMarker(text, msg::kGeoLocationTag, address_end);
   if (block == kNone) return answer;
-  const std::size_t block_end = FindMarker(text, msg::kGeoLocationEndTag, block + LoadText(msg::kGeoLocationTag).size());
+  const std::size_t block_end =
+      FindMarker(text, msg::kGeoLocationEndTag, block + LoadText(msg::kGeoLocationTag).size());
   if (block_end == kNone) return answer;
   answer.lng = PositionValue(text, block, block_end, msg::kGeoLngTag, msg::kGeoLngEndTag);
   answer.lat = PositionValue(text, block, block_end, msg::kGeoLatTag, msg::kGeoLatEndTag);

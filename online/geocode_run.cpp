@@ -76,8 +76,8 @@ bool GeocodeRunner::ShowProgressAndTestEsc(bool always) {
   const Clock::time_point now = Clock::now();
   if (!always && now - last_pump_ < kPassOverPumpInterval) return false;
   last_pump_ = now;
-  status_.ShowStatusText(ShapeStatusText(
-      FormatMessage(msg::kQueryingProgress, {static_cast<long long>(result_.handled), static_cast<long long>(count_)})));
+  status_.ShowStatusText(ShapeStatusText(FormatMessage(
+      msg::kQueryingProgress, {static_cast<long long>(result_.handled), static_cast<long long>(count_)})));
   return status_.PumpMessages(true);
 }
 
@@ -96,8 +96,7 @@ void GeocodeRunner::Wait(std::chrono::milliseconds how_long) {
 RowOutcome GeocodeRunner::Ask(const std::string& url, GeocodeAnswer& answer) {
   if (paced_ && asked_before_) {
     const auto since = Clock::now() - last_request_;
-    if (since < kPublicServicePace)
-      Wait(std::chrono::ceil<std::chrono::milliseconds>(kPublicServicePace - since));
+    if (since < kPublicServicePace) Wait(std::chrono::ceil<std::chrono::milliseconds>(kPublicServicePace - since));
   }
   last_request_ = Clock::now();
   asked_before_ = true;
@@ -219,8 +218,10 @@ HttpTimeouts GeocodeTimeouts() { return {std::chrono::milliseconds(5000), std::c
 GeocodeRunResult RunGeocode(Document& doc, GeocodeCommand command, const std::optional<GeocoderConfig>& config,
                             const GeocodeServices& services) {
   GeocodeRunResult result;
-  if (config && services.http) result = GeocodeRunner(doc, command, *config, services).Run();
-  else result.message = msg::kGeocoderConnectFailed;
+  if (config && services.http)
+    result = GeocodeRunner(doc, command, *config, services).Run();
+  else
+    result.message = msg::kGeocoderConnectFailed;
   if (result.message != 0 && services.prompter)
     services.prompter->Ask(result.message, {}, Buttons::Ok, MessageIcon::Information);
   return result;

@@ -33,8 +33,8 @@ std::optional<GeocoderProtocol> ParseGeocoderProtocol(std::string_view text) {
 std::optional<GeocoderConfig> ResolveGeocoder(const Profile& settings) {
   GeocoderConfig config;
   const char* env = std::getenv("QUILLMAP_GEOCODER_PROTOCOL");
-  std::string chosen = env && *env ? std::string(env)
-                                   : Utf16ToUtf8(settings.GetString(u"Endpoints", u"Geocoder Protocol", u""));
+  std::string chosen =
+      env && *env ? std::string(env) : Utf16ToUtf8(settings.GetString(u"Endpoints", u"Geocoder Protocol", u""));
   config.protocol = ParseGeocoderProtocol(chosen).value_or(GeocoderProtocol::kNominatim);
   const bool google = config.protocol == GeocoderProtocol::kGoogle;
   auto url = ResolveEndpoint(Endpoint::Geocoder, settings, google ? kGoogleDefaultUrl : kNominatimDefaultUrl);

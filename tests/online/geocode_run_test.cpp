@@ -1,4 +1,6 @@
 // Whole runs of both commands against geocoders on 127.0.0.1.
+#include "online/geocode_run.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include "core/undo_redo.h"
 #include "editing/editing_fixture.h"
 #include "net/curl_http_client.h"
-#include "online/geocode_run.h"
 #include "support/loopback_server.h"
 #include "support/scripted_platform.h"
 
@@ -26,8 +27,9 @@ using namespace std::chrono_literals;
 
 std::string GoogleFound(const std::string& address, const std::string& lat, const std::string& lng) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GeocodeResponse>\n <status>OK</status>\n <result>\n"
-         "  <formatted_address>" + address + "</formatted_address>\n  <geometry>\n   <location>\n    <lat>" + lat +
-         "</lat>\n    <lng>" + lng + "</lng>\n   </location>\n  </geometry>\n </result>\n</GeocodeResponse>\n";
+         "  <formatted_address>" +
+         address + "</formatted_address>\n  <geometry>\n   <location>\n    <lat>" + lat + "</lat>\n    <lng>" + lng +
+         "</lng>\n   </location>\n  </geometry>\n </result>\n</GeocodeResponse>\n";
 }
 
 std::string GoogleStatus(const std::string& word) {
@@ -61,18 +63,21 @@ class GeocodeRunTest : public ::testing::Test {
 };
 
 TEST_F(GeocodeRunTest, CoordinatesOfACommentWithAnotherAddressRewriteTheComment) {
-  AddRows(doc_, {{u"Casa", u"", u"", u"", u"Calle Mayor 1 (casa)"},
-                 {u"Sol", u"", u"", u"", u"Puerta del Sol, Spain"}});
+  AddRows(doc_, {{u"Casa", u"", u"", u"", u"Calle Mayor 1 (casa)"}, {u"Sol", u"", u"", u"", u"Puerta del Sol, Spain"}});
   AnswerGoogle([](const httplib::Request& q) {
     if (q.get_param_value("address") == "Calle Mayor 1")
-      return GoogleFound("Calle Mayor, 1, 28013 Madrid, Espa\xC3\xB1" "a", "40.4167754", "-3.7037902");
+      return GoogleFound(
+          "Calle Mayor, 1, 28013 Madrid, Espa\xC3\xB1"
+          "a",
+          "40.4167754", "-3.7037902");
     return GoogleFound("Puerta del Sol, Spain", "40.41694", "-3.70361");
   });
   const GeocodeRunResult result = Run(GeocodeCommand::kCoordinates);
   EXPECT_EQ(result.message, 0);
   EXPECT_EQ(result.handled, 2);
-  EXPECT_EQ(Queries(), (std::vector<std::string>{"/maps/api/geocode/xml?address=Calle%20Mayor%201&sensor=false",
-                                                 "/maps/api/geocode/xml?address=Puerta%20del%20Sol%2C%20Spain&sensor=false"}));
+  EXPECT_EQ(Queries(),
+            (std::vector<std::string>{"/maps/api/geocode/xml?address=Calle%20Mayor%201&sensor=false",
+                                      "/maps/api/geocode/xml?address=Puerta%20del%20Sol%2C%20Spain&sensor=false"}));
   EXPECT_EQ(Column(doc_, kColLng), (std::vector<std::u16string>{u"-3.70379", u"-3.70361"}));
   EXPECT_EQ(Column(doc_, kColLat), (std::vector<std::u16string>{u"40.41678", u"40.41694"}));
   EXPECT_EQ(Column(doc_, kColComment),
@@ -100,7 +105,12 @@ TEST_F(GeocodeRunTest, AllRowsModeAsksOnlyRowsThatLackTheResult) {
   AddRows(doc_, {{u"Full", u"1.00000", u"2.00000", u"", u"Somewhere"},
                  {u"Half", u"1.00000", u"", u"", u"Gran Via"},
                  {u"Paren", u"", u"", u"", u"(nada)"}});
-  AnswerGoogle([](const httplib::Request&) { return GoogleFound("Gran V\xC3\xAD" "a, Madrid", "40.42", "-3.70"); });
+  AnswerGoogle([](const httplib::Request&) {
+    return GoogleFound(
+        "Gran V\xC3\xAD"
+        "a, Madrid",
+        "40.42", "-3.70");
+  });
   const GeocodeRunResult result = Run(GeocodeCommand::kCoordinates);
   EXPECT_EQ(result.handled, 3);
   ASSERT_EQ(server_.Requests().size(), 1u);
@@ -110,7 +120,8 @@ TEST_F(GeocodeRunTest, AllRowsModeAsksOnlyRowsThatLackTheResult) {
   server_.HandleAll({});
   Select(doc_, {});
   EXPECT_EQ(Run(GeocodeCommand::kCoordinates).handled, 3) << "rows with the result count as handled";
-  EXPECT_EQ(server_.Requests().size(), 1u) << "the row with only \"(nada)\" is still without coordinates, but sends nothing";
+  EXPECT_EQ(server_.Requests().size(), 1u)
+      << "the row with only \"(nada)\" is still without coordinates, but sends nothing";
 }
 
 TEST_F(GeocodeRunTest, ZeroResultsEmptiesTheCoordinatesAndKeepsTheComment) {
@@ -218,16 +229,20 @@ TEST_F(GeocodeRunTest, StopsWithAMessageAndKeepsTheRowsBefore) {
     Select(doc_, {0, 1, 2});
     int calls = 0;
     server_.Handle("GET", "/maps/api/geocode/xml", [&](const httplib::Request&, httplib::Response& r) {
-      if (++calls == 1) r.set_content(GoogleFound("First 1, Madrid", "1", "2"), "text/xml");
-      else c.answer(r);
+      if (++calls == 1)
+        r.set_content(GoogleFound("First 1, Madrid", "1", "2"), "text/xml");
+      else
+        c.answer(r);
     });
     const GeocodeRunResult result = Run(c.command);
     EXPECT_EQ(result.message, c.message);
     EXPECT_EQ(result.handled, 1);
     EXPECT_EQ(calls, 2) << "the third row is never asked";
     EXPECT_EQ(prompter_.ids(), std::vector<int>{c.message});
-    if (c.command == GeocodeCommand::kCoordinates) EXPECT_EQ(Column(doc_, kColLat), (std::vector<std::u16string>{u"1.00000", u"2.00000", u"2.00000"}));
-    else EXPECT_EQ(Column(doc_, kColComment), (std::vector<std::u16string>{u"First 1, Madrid", u"Second 2", u"Third 3"}));
+    if (c.command == GeocodeCommand::kCoordinates)
+      EXPECT_EQ(Column(doc_, kColLat), (std::vector<std::u16string>{u"1.00000", u"2.00000", u"2.00000"}));
+    else
+      EXPECT_EQ(Column(doc_, kColComment), (std::vector<std::u16string>{u"First 1, Madrid", u"Second 2", u"Third 3"}));
   }
 }
 
@@ -236,9 +251,12 @@ TEST_F(GeocodeRunTest, NominatimRefusalsAndLimits) {
   int calls = 0;
   server_.Handle("GET", "/search", [&calls](const httplib::Request&, httplib::Response& r) {
     ++calls;
-    if (calls == 1) r.status = 429;
-    else if (calls == 2) r.set_content(R"([{"display_name":"Calle 1","lat":"1","lon":"2"}])", "application/json");
-    else r.status = 403;
+    if (calls == 1)
+      r.status = 429;
+    else if (calls == 2)
+      r.set_content(R"([{"display_name":"Calle 1","lat":"1","lon":"2"}])", "application/json");
+    else
+      r.status = 403;
   });
   wait_ = [](std::chrono::milliseconds) {};
   const GeocodeRunResult result = Run(GeocodeCommand::kCoordinates, GeocoderProtocol::kNominatim);
@@ -249,9 +267,8 @@ TEST_F(GeocodeRunTest, NominatimRefusalsAndLimits) {
 
 TEST_F(GeocodeRunTest, ServerThatNeverAnswersEndsTheRunAsNoConnection) {
   AddRows(doc_, {{u"A", u"", u"", u"", u"Calle 1"}});
-  server_.Handle("GET", "/maps/api/geocode/xml", [this](const httplib::Request&, httplib::Response& r) {
-    server_.Pause(10s);
-  });
+  server_.Handle("GET", "/maps/api/geocode/xml",
+                 [this](const httplib::Request&, httplib::Response& r) { server_.Pause(10s); });
   const auto start = std::chrono::steady_clock::now();
   const GeocodeRunResult result = Run(GeocodeCommand::kCoordinates);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
@@ -274,7 +291,8 @@ TEST_F(GeocodeRunTest, OneRunIsOneUndoStepOfItsOwn) {
   AddRows(doc_, {{u"A", u"", u"", u"", u"Calle 1"}, {u"B", u"", u"", u"", u"Calle 2"}});
   doc_.journal.SetState(JournalState::NewStep);
   SetPoiCell(doc_, 0, kColName, u"Renamed");  // the previous command, still recording
-  AnswerGoogle([](const httplib::Request& q) { return GoogleFound(q.get_param_value("address") + ", Madrid", "1", "2"); });
+  AnswerGoogle(
+      [](const httplib::Request& q) { return GoogleFound(q.get_param_value("address") + ", Madrid", "1", "2"); });
   testing::ExpectOneUndoStep(doc_, [this] { Run(GeocodeCommand::kCoordinates); });
   EXPECT_EQ(Column(doc_, kColName)[0], u"Renamed");
 }

@@ -20,7 +20,9 @@ TEST(GeocodeUrlTest, QueryValuesKeepOnlyUnreservedCharacters) {
       {"Bar & Grill #2", "Bar%20%26%20Grill%20%232"},
       {"a+b?c=d%e/f", "a%2Bb%3Fc%3Dd%25e%2Ff"},
       {"Az09-._~", "Az09-._~"},
-      {"Espa\xC3\xB1" "a", "Espa%C3%B1a"},
+      {"Espa\xC3\xB1"
+       "a",
+       "Espa%C3%B1a"},
   };
   for (const auto& c : kCases) EXPECT_EQ(EncodeQueryValue(c.in), c.out) << c.in;
 }
@@ -66,16 +68,19 @@ TEST(GeocodeAnswerTest, MarkerAnswers) {
   } kCases[] = {
       {"found", Found("Calle Mayor, Madrid", "40.4", "-3.7"), GeocodeStatus::kFound, u"Calle Mayor, Madrid", u"40.4",
        u"-3.7"},
-      {"markers without case", "<STATUS>ok</STATUS><Formatted_Address>X</FORMATTED_ADDRESS><Location><LAT>1</LAT>"
-                               "<lng>2</lng></LOCATION>",
+      {"markers without case",
+       "<STATUS>ok</STATUS><Formatted_Address>X</FORMATTED_ADDRESS><Location><LAT>1</LAT>"
+       "<lng>2</lng></LOCATION>",
        GeocodeStatus::kFound, u"X", u"1", u"2"},
       {"entities decoded", Found("Bar &amp; Grill &#35;2 &lt;&#x41;&gt; &amp;lt;", "1", "2"), GeocodeStatus::kFound,
        u"Bar & Grill #2 <A> &lt;", u"1", u"2"},
       {"address without end", "<formatted_address>X", GeocodeStatus::kFound, std::nullopt, std::nullopt, std::nullopt},
-      {"value outside the block", "<formatted_address>X</formatted_address><location><lat>1</lat></location><lng>2</lng>",
-       GeocodeStatus::kFound, u"X", u"1", std::nullopt},
-      {"block before the address", "<location><lat>1</lat><lng>2</lng></location><formatted_address>X</formatted_address>",
-       GeocodeStatus::kFound, u"X", std::nullopt, std::nullopt},
+      {"value outside the block",
+       "<formatted_address>X</formatted_address><location><lat>1</lat></location><lng>2</lng>", GeocodeStatus::kFound,
+       u"X", u"1", std::nullopt},
+      {"block before the address",
+       "<location><lat>1</lat><lng>2</lng></location><formatted_address>X</formatted_address>", GeocodeStatus::kFound,
+       u"X", std::nullopt, std::nullopt},
       {"zero results", "<status>ZERO_RESULTS</status>", GeocodeStatus::kNoResult, {}, {}, {}},
       {"over limit, any case", "<status>over_query_limit</status>", GeocodeStatus::kOverQueryLimit, {}, {}, {}},
       {"denied", "<status>REQUEST_DENIED</status>", GeocodeStatus::kRequestDenied, {}, {}, {}},
@@ -110,8 +115,8 @@ TEST(GeocodeAnswerTest, NominatimAnswers) {
   } kCases[] = {
       {"search", 200, R"([{"display_name":"Sol, Madrid, Espa\u00f1a","lat":"40.4","lon":"-3.7"}])",
        GeocodeStatus::kFound, u"Sol, Madrid, Espa\u00F1a", u"40.4", u"-3.7"},
-      {"reverse", 200, R"({"display_name":"A & B","lat":"1.5","lon":"2.5"})", GeocodeStatus::kFound, u"A & B",
-       u"1.5", u"2.5"},
+      {"reverse", 200, R"({"display_name":"A & B","lat":"1.5","lon":"2.5"})", GeocodeStatus::kFound, u"A & B", u"1.5",
+       u"2.5"},
       {"numbers", 200, R"([{"display_name":"X","lat":1.5,"lon":-2}])", GeocodeStatus::kFound, u"X", u"1.5", u"-2"},
       {"no position", 200, R"([{"display_name":"X"}])", GeocodeStatus::kFound, u"X", std::nullopt, std::nullopt},
       {"empty search", 200, "[]", GeocodeStatus::kNoResult, {}, {}, {}},
@@ -146,13 +151,13 @@ TEST(GeocodeRowsTest, CommentTakesTheAddressUnlessItAlreadySaysIt) {
     const char16_t* address;
     bool rewrite;
   } kCases[] = {
-      {u"Calle Mayor 1", u"calle mayor 1", false},                 // equal without case
-      {u"Calle Mayor 1", u"Calle Mayor 1, Spain", false},          // only the country added
+      {u"Calle Mayor 1", u"calle mayor 1", false},         // equal without case
+      {u"Calle Mayor 1", u"Calle Mayor 1, Spain", false},  // only the country added
       {u"Calle Mayor 1", u"Calle Mayor 1, Espa\u00F1a", false},
       {u"Calle Mayor 1", u"Calle Mayor, 1, Spain", false},        // the comment's characters in order, to the end
       {u"Calle Mayor 1", u"Calle Mayor 1, Madrid, Spain", true},  // more than the country
       {u"Calle Mayor 1", u"Plaza Mayor, Madrid", true},
-      {u"\u00C1vila", u"\u00E1vila, Spain", false},                 // case of non-ASCII letters
+      {u"\u00C1vila", u"\u00E1vila, Spain", false},  // case of non-ASCII letters
       {u"Sol", u"Sol, Francia", true},
   };
   for (const auto& c : kCases) EXPECT_EQ(CommentTakesAddress(c.sent, c.address), c.rewrite) << Utf16ToUtf8(c.address);

@@ -1,10 +1,11 @@
 // Which geocoder a run asks: protocol, URL and key from the environment and settings.
+#include "online/geocoder_config.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "core/profile.h"
-#include "online/geocoder_config.h"
 
 namespace quill {
 namespace {
@@ -21,8 +22,10 @@ class GeocoderEnvironment {
   }
   ~GeocoderEnvironment() {
     for (auto& [name, value] : saved_) {
-      if (value) setenv(name, value->c_str(), 1);
-      else unsetenv(name);
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
     }
   }
 
@@ -51,8 +54,10 @@ TEST(GeocoderConfigTest, ProtocolUrlAndKey) {
       {"unknown name", "bing", "", GeocoderProtocol::kNominatim, "https://nominatim.openstreetmap.org", ""},
   };
   for (const auto& c : kCases) {
-    if (c.env_protocol) setenv("QUILLMAP_GEOCODER_PROTOCOL", c.env_protocol, 1);
-    else unsetenv("QUILLMAP_GEOCODER_PROTOCOL");
+    if (c.env_protocol)
+      setenv("QUILLMAP_GEOCODER_PROTOCOL", c.env_protocol, 1);
+    else
+      unsetenv("QUILLMAP_GEOCODER_PROTOCOL");
     auto config = ResolveGeocoder(Profile::FromText(c.settings));
     ASSERT_TRUE(config.has_value()) << c.name;
     EXPECT_EQ(config->protocol, c.protocol) << c.name;

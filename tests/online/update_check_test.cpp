@@ -1,11 +1,12 @@
 // The update check against a version file served on 127.0.0.1.
+#include "online/update_check.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "net/curl_http_client.h"
-#include "online/update_check.h"
 #include "online/update_version.h"
 #include "support/loopback_server.h"
 
