@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/distances.h"
 #include "core/row_operations.h"
 #include "core/string_ids.h"
 #include "core/text.h"
@@ -305,6 +306,55 @@ TEST_F(GeocodeRunTest, EscBetweenRowsKeepsWhatWasDone) {
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(server_.Requests().size(), 1u);
   EXPECT_EQ(Column(doc_, kColLat), (std::vector<std::u16string>{u"1.00000", u""}));
+}
+
+TEST_F(GeocodeRunTest, DistancesFromTheBasePointFollowTheNewCoordinates) {
+  AddRows(doc_, {{u"Base", u"-3.70379", u"40.41678", u"", u""}, {u"A", u"", u"", u"", u"Calle 1"}});
+  doc_.display.show_distance = true;
+  SetBaseRow(doc_, 0, false);
+  ASSERT_EQ(doc_.table.Distance(1), DistanceUnknown);
+  AnswerGoogle([](const httplib::Request&) { return GoogleFound("Calle 1, Madrid", "40.42678", "-3.70379"); });
+  Run(GeocodeCommand::kCoordinates);
+  EXPECT_EQ(doc_.base_row, 0);
+  EXPECT_NEAR(doc_.table.Distance(1), 1113, 2) << "0.01 degree of latitude";
+  EXPECT_FALSE(doc_.table.GetCell(1, kColDistance).empty());
+}
+
+// Answers every request at once and keeps when each came; nothing leaves the process.
+class RecordingHttp : public HttpClient {
+ public:
+  void SetTimeouts(const HttpTimeouts&) override {}
+  HttpResult Get(std::string_view url, std::size_t) override {
+    urls.emplace_back(url);
+    HttpResult result;
+    result.status = 200;
+    result.body = R"([{"display_name":"X","lat":"1","lon":"2"}])";
+    return result;
+  }
+  HttpResult Delete(std::string_view) override { return {}; }
+  HttpResult Post(std::string_view, const std::vector<HttpHeader>&, std::string_view) override { return {}; }
+  std::vector<std::string> urls;
+};
+
+TEST(GeocodePaceTest, APublicServiceIsAskedAtMostOnceASecond) {
+  for (const char* base : {"https://nominatim.example.org", "http://127.0.0.1:9"}) {
+    SCOPED_TRACE(base);
+    Document doc;
+    AddRows(doc,
+            {{u"A", u"", u"", u"", u"Calle 1"}, {u"B", u"", u"", u"", u"Calle 2"}, {u"C", u"", u"", u"", u"Calle 3"}});
+    RecordingHttp http;
+    std::chrono::milliseconds waited{0};
+    const GeocoderConfig config{GeocoderProtocol::kNominatim, base, ""};
+    RunGeocode(doc, GeocodeCommand::kCoordinates, config,
+               {&http, nullptr, nullptr, [&waited](std::chrono::milliseconds ms) { waited += ms; }});
+    EXPECT_EQ(http.urls.size(), 3u);
+    if (std::string_view(base).find("127.0.0.1") == std::string_view::npos) {
+      EXPECT_GE(waited, 1900ms) << "two waits of almost a second between three requests";
+      EXPECT_LE(waited, 2000ms);
+    } else {
+      EXPECT_EQ(waited, 0ms) << "loopback servers are not paced";
+    }
+  }
 }
 
 }  // namespace
