@@ -279,11 +279,11 @@ TEST_F(GeocodeRunTest, ServerThatNeverAnswersEndsTheRunAsNoConnection) {
 
 TEST_F(GeocodeRunTest, NoGeocoderOrNoServerIsNoConnection) {
   AddRows(doc_, {{u"A", u"", u"", u"", u"Calle 1"}});
-  EXPECT_EQ(RunGeocode(doc_, GeocodeCommand::kCoordinates, std::nullopt, {&http_, &status_, &prompter_}).message,
+  EXPECT_EQ(RunGeocode(doc_, GeocodeCommand::kCoordinates, std::nullopt, {&http_, &status_, &prompter_, {}}).message,
             msg::kGeocoderConnectFailed);
   const GeocoderConfig closed{GeocoderProtocol::kNominatim,
                               "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()), ""};
-  EXPECT_EQ(RunGeocode(doc_, GeocodeCommand::kCoordinates, closed, {&http_, &status_, &prompter_}).message,
+  EXPECT_EQ(RunGeocode(doc_, GeocodeCommand::kCoordinates, closed, {&http_, &status_, &prompter_, {}}).message,
             msg::kGeocoderConnectFailed);
   EXPECT_EQ(Column(doc_, kColComment)[0], u"Calle 1");
 }
