@@ -186,6 +186,8 @@ GeocodeRunResult GeocodeRunner::Run() {
   const bool all_rows = rows.empty();
   count_ = all_rows ? doc_.table.RowCount() : static_cast<int>(rows.size());
   fit_after_first_ = count_ != 1;
+  // The window's tick would otherwise put "Listo" over the progress text.
+  doc_.status_reset = false;
   status_.ShowBusyBar();
   {
     EditStep step(doc_, EditStep::Journal::NewStep, EditStep::Redraw::Keep);

@@ -1,5 +1,6 @@
 // Consultar Coordenadas / Direcciones from the window, and the update notice, against
 // servers on 127.0.0.1.
+#include <QDir>
 #include <QPushButton>
 #include <QStatusBar>
 #include <chrono>
@@ -138,6 +139,35 @@ TEST(UpdateNoticeTest, HungServerDoesNotHoldTheWindowOnClosing) {
     QTest::qWait(200);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+// Pictures of the progress text and the update notice for a person to look at; runs
+// only when QUILLMAP_SHOT_DIR names a folder.
+TEST_F(GeocodeGuiTest, Screenshots) {
+  const QString shots = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
+  window_->resize(1000, 400);
+  AddRow(u"Casa", u"Calle Mayor 1 (casa)");
+  AddRow(u"Bar", u"Bar & Grill");
+  server_.Handle("GET", "/maps/api/geocode/xml", [this](const httplib::Request&, httplib::Response& r) {
+    server_.Pause(1500ms);
+    r.set_content("<status>ZERO_RESULTS</status>", "text/xml");
+  });
+  QTimer::singleShot(700, [this, shots] {
+    window_->grab().save(QDir(shots).filePath(QStringLiteral("geocode-progress.png")));
+    QTest::keyClick(view(), Qt::Key_Escape);
+  });
+  window_->RunCommand(cmd::kQueryCoordinates);
+
+  server_.Handle("GET", "/Quillnote/VersionEs.inf", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content("v9.9.9 Nueva versi\xF3n con mapas", "text/plain");
+  });
+  ScopedVariable update("QUILLMAP_UPDATE_URL", QByteArray::fromStdString(server_.Url("")));
+  UpdateNotice notice(Path(QStringLiteral("shot.ini")), window_->status_panel(), window_->windowIcon(), [] {});
+  ASSERT_TRUE(notice.Start());
+  ASSERT_TRUE(QTest::qWaitFor([&notice] { return notice.status_notice() != nullptr; }, 5000));
+  QTest::qWait(100);
+  window_->grab().save(QDir(shots).filePath(QStringLiteral("update-notice.png")));
 }
 
 }  // namespace
