@@ -1,5 +1,6 @@
 #include "online/geocode_run.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
