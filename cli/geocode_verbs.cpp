@@ -42,7 +42,6 @@ int GeocodeVerb(const Options& o) {
   if (!SelectRows(s.doc, o)) return Usage("--rows names a row the file does not have");
   const GeocodeCommand command = o.geocode_coordinates ? GeocodeCommand::kCoordinates : GeocodeCommand::kAddresses;
   CurlHttpClient http({}, GeocodeTimeouts());
-  s.prompter.notices = stderr;
   const GeocodeRunResult result =
       RunGeocode(s.doc, command, ResolveGeocoder(SettingsOf(o)), {&http, nullptr, &s.prompter, {}});
   // Rows handled before a stop keep their answers, so the output is written either way.
