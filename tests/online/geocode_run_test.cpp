@@ -247,6 +247,22 @@ TEST_F(GeocodeRunTest, StopsWithAMessageAndKeepsTheRowsBefore) {
   }
 }
 
+TEST_F(GeocodeRunTest, NominatimLongAnswerIsReadWholeAndAnEmptyOneStops) {
+  AddRows(doc_, {{u"A", u"", u"", u"", u"Calle 1 + 2"}, {u"B", u"", u"", u"", u"Calle 3"}});
+  std::string first_query;
+  server_.Handle("GET", "/search", [&first_query](const httplib::Request& q, httplib::Response& r) {
+    if (!first_query.empty()) return r.set_content("", "application/json");
+    first_query = q.get_param_value("q");
+    const std::string padding(70000, 'x');
+    r.set_content(R"([{"extratags":")" + padding + R"(","display_name":"Calle 1, Madrid","lat":"1","lon":"2"}])",
+                  "application/json");
+  });
+  const GeocodeRunResult result = Run(GeocodeCommand::kCoordinates, GeocoderProtocol::kNominatim);
+  EXPECT_EQ(first_query, "Calle 1 + 2");
+  EXPECT_EQ(result.message, msg::kQueryCoordinatesFailed) << "the empty answer";
+  EXPECT_EQ(Column(doc_, kColLng), (std::vector<std::u16string>{u"2.00000", u""})) << "the 70 KB answer";
+}
+
 TEST_F(GeocodeRunTest, NominatimRefusalsAndLimits) {
   AddRows(doc_, {{u"A", u"", u"", u"", u"Calle 1"}, {u"B", u"", u"", u"", u"Calle 2"}});
   int calls = 0;
