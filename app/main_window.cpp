@@ -25,6 +25,7 @@
 #include "app/selection_sync.h"
 #include "app/status_panel.h"
 #include "app/toolbar_panel.h"
+#include "app/update_notice.h"
 #include "app/windows_colour.h"
 #include "core/settings_path.h"
 #include "shell/status_bar_text.h"
@@ -34,6 +35,7 @@
 #include "editing/selection_commands.h"
 #include "formats/file_types.h"
 #include "formats/tomtom_code.h"
+#include "shell/command_table.h"
 
 namespace quill::app {
 
@@ -86,6 +88,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterClipboardCommands();
   RegisterSearchCommands();
   RegisterConvertCommands();
+  RegisterGeocodeCommands();
 
   for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);
@@ -177,6 +180,9 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   ApplyColumnLayout();
   AfterCommand();
   Tick();
+  update_notice_ =
+      new UpdateNotice(settings_path_, status_, windowIcon(), [this] { RunCommand(cmd::kHelpHomePage); }, this);
+  update_notice_->Start();
 }
 
 MainWindow::~MainWindow() {

@@ -22,6 +22,7 @@
 #include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
+#include "online/geocode_run.h"
 
 class QAction;
 class QMenu;
@@ -37,6 +38,7 @@ class PoiTableModel;
 class PoiTableView;
 class StatusPanel;
 class ToolbarPanel;
+class UpdateNotice;
 
 class MainWindow : public QMainWindow, private FileDispatchEvents {
   Q_OBJECT
@@ -65,6 +67,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   PoiTableView* table_view() const { return view_; }
   // This window's place among the running copies (no bus when it could not join).
   BusLink* bus_link() const { return bus_link_; }
+  // The update notice started with the window.
+  UpdateNotice* update_notice() const { return update_notice_; }
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
@@ -136,6 +140,10 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void RegisterConvertCommands();
   void ConvertFolderOfFiles();
 
+  // geocode_commands.cpp: coordinates and addresses from the geocoder.
+  void RegisterGeocodeCommands();
+  void RunGeocodeCommand(GeocodeCommand command);
+
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();
@@ -204,6 +212,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   BusLink* bus_link_ = nullptr;
   CheckPoisOptions check_options_;  // kept from one check to the next
   QPointer<CheckResultsWindow> check_window_;
+  UpdateNotice* update_notice_ = nullptr;
 };
 
 }  // namespace quill::app

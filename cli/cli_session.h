@@ -47,6 +47,8 @@ struct Options {
   std::optional<std::string> near;
   std::string unit = "m";
   std::optional<std::string> rows;  // --rows LIST, 1-based
+  // geocode
+  bool geocode_coordinates = false, geocode_addresses = false;
 };
 
 // Parses options anywhere on the line; nullptr or the problem.
