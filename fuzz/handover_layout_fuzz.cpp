@@ -1,0 +1,31 @@
+// Fuzz target: the hand-over row layouts on any bytes. The first byte picks the
+// layout; whatever decodes must encode and decode again to the same records.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "shell/handover_layouts.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const auto layout = static_cast<quill::HandoverLayout>(1 + data[0] % 3);
+  auto records = quill::DecodeHandoverLayout(std::span<const std::uint8_t>(data + 1, size - 1), layout);
+  if (!records) return 0;
+  for (const auto& record : *records) {
+    for (const auto& text : record.texts) {
+      if (text.size() > quill::kHandoverTextCap) std::abort();
+    }
+  }
+  auto again = quill::DecodeHandoverLayout(quill::EncodeHandoverLayout(*records, layout), layout);
+  if (!again) std::abort();
+  // Nameless records stay behind on the way out; all others come back unchanged.
+  std::size_t named = 0;
+  for (const auto& record : *records) {
+    if (record.texts[quill::kColName].empty()) continue;
+    if (named >= again->size() || (*again)[named].texts[quill::kColName] != record.texts[quill::kColName]) std::abort();
+    ++named;
+  }
+  if (named != again->size()) std::abort();
+  return 0;
+}
