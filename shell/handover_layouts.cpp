@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/coordinates.h"
-#include "core/row_operations.h"
+#include "formats/format_output.h"
 
 namespace quill {
 namespace {
@@ -74,11 +73,8 @@ std::vector<BlockRecord> HandoverRecords(const Document& doc, const std::vector<
   std::vector<BlockRecord> records(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     BlockRecord& record = records[i];
-    for (int c = 0; c < kDataColumnCount; ++c) doc.table.ReadCell(rows[i], c, record.texts[c]);
-    for (int c : {kColLng, kColLat}) {
-      if (!IsShownDecimalText(doc.display, record.texts[c], c))
-        record.texts[c] = DisplayToDecimal(doc.display, record.texts[c]);
-    }
+    for (int c : {kColName, kColPhone, kColComment}) doc.table.ReadCell(rows[i], c, record.texts[c]);
+    for (int c : {kColLng, kColLat}) record.texts[c] = FileCoordinate(doc, rows[i], c);
     if (doc.compact_records) record.texts[kColComment].clear();
   }
   return records;
