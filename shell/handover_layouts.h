@@ -19,8 +19,8 @@ enum class HandoverLayout : std::uint8_t { kNamePosition = 1, kFullRow = 2, kRou
 
 // Longer texts are cut on the way out and refused on the way in.
 inline constexpr std::size_t kHandoverTextCap = 255;
-// The most bytes one transfer may carry (the bus's own cap).
-inline constexpr std::size_t kHandoverPayloadCap = std::size_t{64} << 20;
+// The most bytes one transfer may carry: the bus's cap less the message's own header.
+inline constexpr std::size_t kHandoverPayloadCap = (std::size_t{64} << 20) - 16;
 
 // The records of `rows` (table order) as they leave: coordinates in signed decimal
 // text, the comment left empty while the document keeps compact records.
