@@ -16,7 +16,7 @@ struct CommandHelp {
   std::string_view details = {};  // more about the output, after the summary
 };
 
-constexpr std::array<CommandHelp, 5> kCommands = {{
+constexpr std::array<CommandHelp, 8> kCommands = {{
     {"dump", "FILE", "the rows of FILE, one per line: name, longitude, latitude, telephone, comment", ""},
     {"info", "FILE", "kind, row count, compact flag and mark of FILE", ""},
     {"convert", "[OPTIONS] IN OUT", "read IN as Open does and write OUT as Save As does",
@@ -42,6 +42,15 @@ constexpr std::array<CommandHelp, 5> kCommands = {{
      "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the 1-based table\n"
      "row; DISTANCE (near only) is 'base' for the group's first POI and the whole metres from it for\n"
      "the others.\n"},
+    {"favourites", "[--include-home] FOLDER OUT", "read the MapSettings.cfg of a device folder and write its favourites to OUT",
+     "--include-home  MapSettings.cfg: home and recent destinations too\n"},
+    {"translate-names", "(--to-device | --to-files) FOLDER",
+     "rename the POI files and _Images folders of FOLDER between device and readable names",
+     "--to-device  every character outside Latin-1 escaped, as the device stores names\n"
+     "--to-files  the escapes decoded into readable names\n",
+     "Prints the number of entries renamed. An existing entry is never replaced: the run stops there.\n"},
+    {"send-rows", "[--rows LIST] FILE", "send rows of FILE to the running route editor",
+     "--rows LIST  the rows to send, such as 1,3,5-7 (default: all)\n"},
 }};
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";

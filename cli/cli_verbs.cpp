@@ -2,12 +2,17 @@
 
 #include <array>
 
+#include "cli/handover_verbs.h"
+
 namespace quill {
 
 namespace {
 
 // One row per command; keep each group's rows together, one line each.
-constexpr std::array<CliVerb, 0> kVerbs = {{
+constexpr std::array<CliVerb, 3> kVerbs = {{
+    {"favourites", FavouritesVerb},
+    {"translate-names", TranslateNamesVerb},
+    {"send-rows", SendRowsVerb},
 }};
 
 }  // namespace

@@ -133,7 +133,7 @@ NameTranslationResult TranslateFolderNames(const std::filesystem::path& folder, 
     auto name = DecodedName(entry.bytes);
     if (!name || !TakesPartInTranslation(*name, entry.is_folder)) continue;
     const std::u16string translated =
-        direction == NameDirection::kToFileNames ? TomTomNameToFileName(*name) : FileNameToTomTomName(*name);
+        direction == NameDirection::kToEscapedNames ? TomTomNameToFileName(*name) : FileNameToTomTomName(*name);
     if (EqualsNoCase(translated, *name)) continue;
     const std::string target = Utf16ToUtf8(translated);
     if (!StaysInFolder(target)) return stop(msg::kRenameFailed, *name);

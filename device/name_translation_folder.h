@@ -9,8 +9,8 @@
 namespace quill {
 
 enum class NameDirection {
-  kToFileNames,    // the folder holds device names: write every character outside Latin-1 as an escape
-  kToTomTomNames,  // the folder holds escaped names: decode them
+  kToEscapedNames,   // as the device stores them: every character outside Latin-1 as an escape
+  kToReadableNames,  // the escapes decoded
 };
 
 struct NameTranslationResult {

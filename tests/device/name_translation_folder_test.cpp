@@ -45,7 +45,7 @@ TEST_F(NameTranslationFolderTest, DeviceNamesBecomeEscapesAndOnlyEntriesThatTake
   fs::create_directories(device() / "中Photos");
   fs::create_directories(device() / ".中_Images");
 
-  const NameTranslationResult result = Run(NameDirection::kToFileNames);
+  const NameTranslationResult result = Run(NameDirection::kToEscapedNames);
   EXPECT_EQ(result.message_id, msg::kTranslatedCount);
   EXPECT_EQ(result.message_arg, u"3");
   EXPECT_EQ(result.renamed, 3);
@@ -57,7 +57,7 @@ TEST_F(NameTranslationFolderTest, EachEntryIsTranslatedOnceEvenWhenItsNewNameCou
   // "}544" is the escape of "}" itself: one pass gives "}J+O.ov2", a second would give "中.ov2".
   Make("}544J+O.ov2");
   Make("}5LT.ogg");
-  const NameTranslationResult result = Run(NameDirection::kToTomTomNames);
+  const NameTranslationResult result = Run(NameDirection::kToReadableNames);
   EXPECT_EQ(result.renamed, 2);
   EXPECT_EQ(Names(device()), (std::set<std::string>{"}J+O.ov2", "Ā.ogg"}));
 }
@@ -65,7 +65,7 @@ TEST_F(NameTranslationFolderTest, EachEntryIsTranslatedOnceEvenWhenItsNewNameCou
 TEST_F(NameTranslationFolderTest, ExistingTargetStopsTheRunAndIsNeverReplaced) {
   Make("}J+O.ov2", "old");
   Make("中.ov2", "new");
-  const NameTranslationResult result = Run(NameDirection::kToFileNames);
+  const NameTranslationResult result = Run(NameDirection::kToEscapedNames);
   EXPECT_EQ(result.message_id, msg::kNameAlreadyExists);
   EXPECT_EQ(result.message_arg, Utf8ToUtf16((device() / "}J+O.ov2").string()));
   EXPECT_EQ(result.renamed, 0);
@@ -79,7 +79,7 @@ TEST_F(NameTranslationFolderTest, ExistingTargetStopsTheRunAndIsNeverReplaced) {
 TEST_F(NameTranslationFolderTest, EscapedSlashesStayTextAndTheFileStaysInItsFolder) {
   // "}527" decodes to "." and "}528" would be "/": the name must not climb out.
   Make("}527}527}528evil.ov2");
-  Run(NameDirection::kToTomTomNames);
+  Run(NameDirection::kToReadableNames);
   EXPECT_EQ(Names(scratch.path()), (std::set<std::string>{"device"}));
   const auto names = Names(device());
   ASSERT_EQ(names.size(), 1u);
@@ -90,14 +90,14 @@ TEST_F(NameTranslationFolderTest, EscapedSlashesStayTextAndTheFileStaysInItsFold
 TEST_F(NameTranslationFolderTest, ReadOnlyFileStaysReadOnlyAndEscStopsBetweenEntries) {
   Make("中.ov2");
   ::chmod((device() / "中.ov2").c_str(), 0444);
-  EXPECT_EQ(Run(NameDirection::kToFileNames).renamed, 1);
+  EXPECT_EQ(Run(NameDirection::kToEscapedNames).renamed, 1);
   struct stat st {};
   ASSERT_EQ(::stat((device() / "}J+O.ov2").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
 
   Make("€.ov2");
   status.esc_at = {status.esc_tests};
-  const NameTranslationResult stopped = Run(NameDirection::kToFileNames);
+  const NameTranslationResult stopped = Run(NameDirection::kToEscapedNames);
   EXPECT_TRUE(stopped.stopped);
   EXPECT_EQ(stopped.message_id, msg::kTranslatedCount);
   EXPECT_EQ(stopped.message_arg, u"0");
@@ -105,7 +105,7 @@ TEST_F(NameTranslationFolderTest, ReadOnlyFileStaysReadOnlyAndEscStopsBetweenEnt
 }
 
 TEST_F(NameTranslationFolderTest, MissingFolderIsAListingError) {
-  const NameTranslationResult result = TranslateFolderNames(scratch / "absent", NameDirection::kToFileNames, status);
+  const NameTranslationResult result = TranslateFolderNames(scratch / "absent", NameDirection::kToEscapedNames, status);
   EXPECT_EQ(result.message_id, msg::kBadDiskStructure);
 }
 
