@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/command_handlers.h"
 #include "app/file_dialog_chooser.h"
@@ -18,10 +20,13 @@
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"
+#include "device/name_translation_folder.h"
 #include "editing/check_options.h"
 #include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
+#include "shell/handover_receiver.h"
+#include "shell/handover_sender.h"
 
 class QAction;
 class QMenu;
@@ -136,6 +141,19 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void RegisterConvertCommands();
   void ConvertFolderOfFiles();
 
+  // favourite_commands.cpp: favourites of a drive device, and a POI handed to the desktop service.
+  void RegisterFavouriteCommands();
+  void OpenFavouritesFolder();
+  void AddFavourite();
+
+  // handover_commands.cpp: device names, and rows handed between windows and to the route editor.
+  void RegisterHandoverCommands();
+  void QueryDeviceNames();
+  void TranslateFolderNames();
+  void SendRowsToRouteEditor();
+  void ProbeRouteEditor();
+  void FinishCellEditForArrival();
+
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();
@@ -203,6 +221,14 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   std::unique_ptr<QTemporaryDir> temp_dir_;
   BusLink* bus_link_ = nullptr;
   CheckPoisOptions check_options_;  // kept from one check to the next
+  // Favourites and hand-over, kept for the life of the window.
+  std::optional<std::string> favourite_handler_;
+  QString favourites_folder_;
+  QString translate_folder_;
+  NameDirection translate_direction_ = NameDirection::kToReadableNames;
+  std::unique_ptr<HandoverSender> handover_sender_;
+  std::unique_ptr<HandoverReceiver> handover_receiver_;
+  int probe_ticks_ = 0;
   QPointer<CheckResultsWindow> check_window_;
 };
 

@@ -27,6 +27,21 @@ void HandoverSender::Hear(const BusMessage& message) {
   it->second.heard = true;
   if (answer) it->second.answer = *answer;
   if (received) it->second.received = *received;
+  if (it->second.probe) {
+    route_editor_this_probe_ |= answer && answer->window_class == WindowClass::kRouteEditor;
+    pending_.erase(it);
+  }
+}
+
+void HandoverSender::Probe() {
+  std::erase_if(pending_, [](const auto& entry) { return entry.second.probe; });
+  route_editor_last_probe_ = route_editor_this_probe_;
+  route_editor_this_probe_ = false;
+  for (const std::string& peer : bus_.Peers()) {
+    const std::uint32_t token = NextToken();
+    pending_[token] = Pending{peer, false, {}, {}, true};
+    if (!bus_.Send(peer, kHandoverQueryKind, EncodeQuery(token))) pending_.erase(token);
+  }
 }
 
 void HandoverSender::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

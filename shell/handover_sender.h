@@ -42,6 +42,10 @@ class HandoverSender {
   std::vector<PeerAnswer> AskAll();
   // The answer of one peer, or nullopt when it said nothing in time.
   std::optional<HandoverAnswer> Ask(const std::string& peer);
+  // Asks every peer without waiting. A route editor that answers this probe or the
+  // one before counts as running.
+  void Probe();
+  bool route_editor_seen() const { return route_editor_this_probe_ || route_editor_last_probe_; }
   // Sends rows and waits for the receiver to confirm them. A receiver that stays
   // silent gives 14476, as one that refused.
   HandoverReceived Send(const std::string& peer, HandoverLayout layout, std::span<const std::uint8_t> data);
@@ -60,8 +64,11 @@ class HandoverSender {
     bool heard = false;
     HandoverAnswer answer;
     HandoverReceived received;
+    bool probe = false;
   };
   std::map<std::uint32_t, Pending> pending_;
+  bool route_editor_this_probe_ = false;
+  bool route_editor_last_probe_ = false;
 };
 
 // The pump of a program without an event loop: waits on the bus's descriptor, then
