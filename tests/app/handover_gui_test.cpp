@@ -170,6 +170,23 @@ TEST_F(HandoverGuiTest, RowsTheRouteEditorSendsGoInBeforeTheSelection) {
   EXPECT_TRUE(target_->document().modified);
 }
 
+// The table takes rows from other windows; files dropped on it still reach the window.
+TEST_F(HandoverGuiTest, FileDroppedOnTheTableStillOpens) {
+  const QString file = Path(QStringLiteral("soltado.ov2"));
+  WriteOv2File(file, {{"Suelto", 1, 1}});
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(file)});
+  QWidget* viewport = target_->table_view()->viewport();
+  const QPoint at(viewport->width() / 2, viewport->height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(Names(target_->document()), (std::vector<std::u16string>{u"Suelto"}));
+}
+
 TEST_F(HandoverGuiTest, NameQueryFieldsFollowWhatIsTyped) {
   QString file_name, tomtom_name;
   WhenModal([&](QWidget* w) {
