@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "app/bus_link.h"
@@ -185,6 +186,24 @@ TEST_F(HandoverGuiTest, FileDroppedOnTheTableStillOpens) {
   QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &drop);
   EXPECT_EQ(Names(target_->document()), (std::vector<std::u16string>{u"Suelto"}));
+}
+
+TEST_F(HandoverGuiTest, OpenDialogShowsTheDeviceNameOfWhatIsTyped) {
+  QString label, preview;
+  WhenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("Ruta }J+O.ov2"));
+    label = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+    preview = dialog->findChild<QLabel*>(QStringLiteral("tomtomNamePreview"))->text();
+    dialog->reject();
+  });
+  doc().modified = false;
+  window_->RunCommand(cmd::kOpen);
+  EXPECT_EQ(label, QStringLiteral("Windows nombre:"));
+  EXPECT_EQ(preview, QString::fromUtf16(u"Ruta 中.ov2"));
 }
 
 TEST_F(HandoverGuiTest, NameQueryFieldsFollowWhatIsTyped) {
