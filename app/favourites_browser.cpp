@@ -31,7 +31,7 @@ bool FavouritesBrowser::CanConfirm(const QString& folder) const {
 }
 
 QString FavouritesBrowser::StatusFor(const QString& folder) const {
-  return Text(msg::kFavouritesFolderPrompt) + QStringLiteral("  ") + Q(FriendlyPath(MapSettingsPathText(U(folder))));
+  return Q(FriendlyPath(MapSettingsPathText(U(folder))));
 }
 
 }  // namespace quill::app

@@ -7,7 +7,6 @@
 
 #include "app/qt_text.h"
 #include "core/string_ids.h"
-#include "formats/friendly_path.h"
 #include "shell/command_table.h"
 
 namespace quill::app {
@@ -30,10 +29,6 @@ TranslateFolderDialog::TranslateFolderDialog(QWidget* parent, const QString& fol
 
 NameDirection TranslateFolderDialog::Direction() const {
   return from_tomtom_->isChecked() ? NameDirection::kToEscapedNames : NameDirection::kToReadableNames;
-}
-
-QString TranslateFolderDialog::StatusFor(const QString& folder) const {
-  return Text(msg::kTranslateFolderPrompt) + QStringLiteral("  ") + Q(FriendlyPath(U(folder)));
 }
 
 }  // namespace quill::app

@@ -18,9 +18,6 @@ class TranslateFolderDialog : public FolderBrowser {
   QRadioButton* from_tomtom_button() const { return from_tomtom_; }
   QRadioButton* from_windows_button() const { return from_windows_; }
 
- protected:
-  QString StatusFor(const QString& folder) const override;
-
  private:
   QRadioButton* from_tomtom_ = nullptr;
   QRadioButton* from_windows_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/favourites_browser.h"
 #include "app/handover_drag.h"
 #include "app/name_query_dialog.h"
+#include "app/translate_folder_dialog.h"
 #include "core/undo_redo.h"
 #include "gui_fixture.h"
 #include "net/unix_instance_bus.h"
@@ -204,6 +205,24 @@ TEST_F(HandoverGuiTest, OpenDialogShowsTheDeviceNameOfWhatIsTyped) {
   window_->RunCommand(cmd::kOpen);
   EXPECT_EQ(label, QStringLiteral("Windows nombre:"));
   EXPECT_EQ(preview, QString::fromUtf16(u"Ruta 中.ov2"));
+}
+
+TEST_F(HandoverGuiTest, TranslateFolderRenamesInTheChosenDirectionAndReportsTheCount) {
+  QDir(dir_.path()).mkpath(QStringLiteral("device"));
+  const QString folder = Path(QStringLiteral("device"));
+  WriteOv2File(folder + QString::fromUtf16(u"/中.ov2"), {{"x", 1, 1}});
+  QString seen;
+  WhenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<TranslateFolderDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetFolder(folder);
+    QTest::mouseClick(dialog->from_tomtom_button(), Qt::LeftButton);
+    AnswerMessageBox(QMessageBox::Ok, &seen);
+    QTest::mouseClick(dialog->ok_button(), Qt::LeftButton);
+  });
+  window_->RunCommand(cmd::kTranslateNames);
+  EXPECT_EQ(seen, QStringLiteral("Transladar 1 ficheros/carpeta"));
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/}J+O.ov2")));
 }
 
 TEST_F(HandoverGuiTest, NameQueryFieldsFollowWhatIsTyped) {
