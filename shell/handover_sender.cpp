@@ -9,6 +9,13 @@
 
 namespace quill {
 
+HandoverSender::Pending HandoverSender::PendingFor(const std::string& peer, bool probe) {
+  Pending pending;
+  pending.peer = peer;
+  pending.probe = probe;
+  return pending;
+}
+
 void HandoverSender::Attach(BusInbox& inbox) {
   inbox.OnEvenWhenBusy(kHandoverAnswerKind, [this](const BusMessage& m) { Hear(m); });
   inbox.OnEvenWhenBusy(kHandoverReceivedKind, [this](const BusMessage& m) { Hear(m); });
@@ -39,7 +46,7 @@ void HandoverSender::Probe() {
   route_editor_this_probe_ = false;
   for (const std::string& peer : bus_.Peers()) {
     const std::uint32_t token = NextToken();
-    pending_[token] = Pending{peer, false, {}, {}, true};
+    pending_[token] = PendingFor(peer, true);
     if (!bus_.Send(peer, kHandoverQueryKind, EncodeQuery(token))) pending_.erase(token);
   }
 }
@@ -58,7 +65,7 @@ std::vector<HandoverSender::PeerAnswer> HandoverSender::AskAll() {
   std::vector<std::uint32_t> tokens;
   for (const std::string& peer : bus_.Peers()) {
     const std::uint32_t token = NextToken();
-    pending_[token] = Pending{peer};
+    pending_[token] = PendingFor(peer, false);
     if (bus_.Send(peer, kHandoverQueryKind, EncodeQuery(token))) {
       tokens.push_back(token);
     } else {
@@ -77,7 +84,7 @@ std::vector<HandoverSender::PeerAnswer> HandoverSender::AskAll() {
 
 std::optional<HandoverAnswer> HandoverSender::Ask(const std::string& peer) {
   const std::uint32_t token = NextToken();
-  pending_[token] = Pending{peer};
+  pending_[token] = PendingFor(peer, false);
   std::optional<HandoverAnswer> answer;
   if (bus_.Send(peer, kHandoverQueryKind, EncodeQuery(token))) {
     WaitUntil([&] { return pending_[token].heard; }, waits_.readiness);
@@ -90,7 +97,7 @@ std::optional<HandoverAnswer> HandoverSender::Ask(const std::string& peer) {
 HandoverReceived HandoverSender::Send(const std::string& peer, HandoverLayout layout,
                                       std::span<const std::uint8_t> data) {
   const std::uint32_t token = NextToken();
-  pending_[token] = Pending{peer};
+  pending_[token] = PendingFor(peer, false);
   HandoverReceived result;
   result.message_id = msg::kRouteEditorBusy;
   if (bus_.Send(peer, kHandoverRowsKind, EncodeRows(token, layout, data))) {

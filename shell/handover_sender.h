@@ -66,6 +66,8 @@ class HandoverSender {
     HandoverReceived received;
     bool probe = false;
   };
+  static Pending PendingFor(const std::string& peer, bool probe);
+
   std::map<std::uint32_t, Pending> pending_;
   bool route_editor_this_probe_ = false;
   bool route_editor_last_probe_ = false;

@@ -41,7 +41,9 @@ TEST(FavouriteFolderTest, OnlyARegularFileOfThatNameCanBeConfirmed) {
     c.make(folder);
     auto found = FindMapSettings(folder);
     EXPECT_EQ(found.has_value(), c.found.has_value()) << c.what;
-    if (found && c.found) EXPECT_EQ(found->filename().string(), *c.found) << c.what;
+    if (found && c.found) {
+      EXPECT_EQ(found->filename().string(), *c.found) << c.what;
+    }
   }
   EXPECT_FALSE(FindMapSettings(scratch / "absent"));
 }
