@@ -170,6 +170,8 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   connect(&tick_timer_, &QTimer::timeout, this, &MainWindow::Tick);
   tick_timer_.start();
   bus_link_ = new BusLink(doc_.busy, this);
+  RegisterFavouriteCommands();
+  RegisterHandoverCommands();
   connect(&backup_timer_, &QTimer::timeout, this, [this] {
     backup_due_ = true;
     Tick();
@@ -216,6 +218,7 @@ void MainWindow::Tick() {
     AfterCommand();
   }
   if (bus_link_) bus_link_->Tick();
+  ProbeRouteEditor();
   // A menu hint holds the bar until the menu closes.
   if (!status_->currentMessage().isEmpty()) return;
   UpdateCommandStates();

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/command_handlers.h"
 #include "app/file_dialog_chooser.h"
@@ -18,11 +20,14 @@
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"
+#include "device/name_translation_folder.h"
 #include "editing/check_options.h"
 #include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
 #include "online/geocode_run.h"
+#include "shell/handover_receiver.h"
+#include "shell/handover_sender.h"
 
 class QAction;
 class QMenu;
@@ -143,6 +148,18 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   // geocode_commands.cpp: coordinates and addresses from the geocoder.
   void RegisterGeocodeCommands();
   void RunGeocodeCommand(GeocodeCommand command);
+  // favourite_commands.cpp: favourites of a drive device, and a POI handed to the desktop service.
+  void RegisterFavouriteCommands();
+  void OpenFavouritesFolder();
+  void AddFavourite();
+
+  // handover_commands.cpp: device names, and rows handed between windows and to the route editor.
+  void RegisterHandoverCommands();
+  void QueryDeviceNames();
+  void TranslateFolderNames();
+  void SendRowsToRouteEditor();
+  void ProbeRouteEditor();
+  void FinishCellEditForArrival();
 
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
@@ -211,6 +228,14 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   std::unique_ptr<QTemporaryDir> temp_dir_;
   BusLink* bus_link_ = nullptr;
   CheckPoisOptions check_options_;  // kept from one check to the next
+  // Favourites and hand-over, kept for the life of the window.
+  std::optional<std::string> favourite_handler_;
+  QString favourites_folder_;
+  QString translate_folder_;
+  NameDirection translate_direction_ = NameDirection::kToReadableNames;
+  std::unique_ptr<HandoverSender> handover_sender_;
+  std::unique_ptr<HandoverReceiver> handover_receiver_;
+  int probe_ticks_ = 0;
   QPointer<CheckResultsWindow> check_window_;
   UpdateNotice* update_notice_ = nullptr;
 };

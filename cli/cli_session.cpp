@@ -90,6 +90,10 @@ const char* ParseOptions(int argc, char** argv, Options& o) {
       std::string_view u = v ? v : "";
       if (u != "km" && u != "m" && u != "mi" && u != "ft") return "--unit takes km, m, mi or ft";
       o.unit = u;
+    } else if (a == "--to-device") {
+      o.to_device_names = true;
+    } else if (a == "--to-files") {
+      o.to_readable_names = true;
     } else if (a == "--rows") {
       const char* v = value();
       if (!v) return "--rows needs a list of rows";

@@ -69,6 +69,15 @@ constexpr CommandHelp kCommands[] = {
      "",
      "At most once a week (Last Notify of section Profile); the server is [Endpoints] Update URL or\n"
      "QUILLMAP_UPDATE_URL (off by default). A notice shown is written to Last Notify of the --settings file.\n"},
+    {"favourites", "[--include-home] FOLDER OUT", "read the MapSettings.cfg of a device folder and write its favourites to OUT",
+     "--include-home  MapSettings.cfg: home and recent destinations too\n"},
+    {"translate-names", "(--to-device | --to-files) FOLDER",
+     "rename the POI files and _Images folders of FOLDER between device and readable names",
+     "--to-device  every character outside Latin-1 escaped, as the device stores names\n"
+     "--to-files  the escapes decoded into readable names\n",
+     "Prints the number of entries renamed. An existing entry is never replaced: the run stops there.\n"},
+    {"send-rows", "[--rows LIST] FILE", "send rows of FILE to the running route editor",
+     "--rows LIST  the rows to send, such as 1,3,5-7 (default: all)\n"},
 };
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";

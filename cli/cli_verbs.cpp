@@ -1,7 +1,7 @@
 #include "cli/cli_verbs.h"
-
 #include "cli/map_verbs.h"
 #include "cli/geocode_verbs.h"
+#include "cli/handover_verbs.h"
 
 namespace quill {
 
@@ -13,6 +13,9 @@ constexpr CliVerb kVerbs[] = {
     {"map-messages", MapMessagesVerb},
     {"geocode", GeocodeVerb},
     {"update-check", UpdateCheckVerb},
+    {"favourites", FavouritesVerb},
+    {"translate-names", TranslateNamesVerb},
+    {"send-rows", SendRowsVerb},
 };
 
 }  // namespace
