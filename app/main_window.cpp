@@ -172,6 +172,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   bus_link_ = new BusLink(doc_.busy, this);
   RegisterFavouriteCommands();
   RegisterHandoverCommands();
+  RegisterDeviceCommands();
   connect(&backup_timer_, &QTimer::timeout, this, [this] {
     backup_due_ = true;
     Tick();
@@ -245,6 +246,8 @@ void MainWindow::UpdateDocumentIcon() {
   int image = 0;
   if (file_state_.favourites_document) {
     image = 3005;
+  } else if (path.isEmpty() && !device_icon_.isNull()) {
+    pixmap = device_icon_;
   } else if (!path.isEmpty()) {
     const QFileInfo info(path);
     // A TomTom POI file may have a picture of the same name beside it.

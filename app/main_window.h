@@ -37,6 +37,7 @@ namespace quill::app {
 
 class BusLink;
 class CheckResultsWindow;
+class DeviceWatcher;
 class CellEditorWidget;
 class SelectionSync;
 class PoiTableModel;
@@ -74,6 +75,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   BusLink* bus_link() const { return bus_link_; }
   // The update notice started with the window.
   UpdateNotice* update_notice() const { return update_notice_; }
+  // The device's state, as detected here or heard from another copy.
+  DeviceWatcher* device_watcher() const { return device_watcher_; }
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
@@ -160,6 +163,11 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void SendRowsToRouteEditor();
   void ProbeRouteEditor();
   void FinishCellEditForArrival();
+  // device_commands.cpp: open from and save to the networked device, and its coming and going.
+  void RegisterDeviceCommands();
+  void RunDeviceFileCommand(bool open);
+  void ShowDeviceDocumentIcon(const QPixmap& icon);
+  void DeviceConnectionChanged(bool was_connected, bool connected);
 
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
@@ -227,6 +235,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   int last_icon_kind_ = -1;
   std::unique_ptr<QTemporaryDir> temp_dir_;
   BusLink* bus_link_ = nullptr;
+  DeviceWatcher* device_watcher_ = nullptr;
+  QPixmap device_icon_;  // the picture of a set opened from the device
   CheckPoisOptions check_options_;  // kept from one check to the next
   // Favourites and hand-over, kept for the life of the window.
   std::optional<std::string> favourite_handler_;

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/device_watcher.h"
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
 #include "app/windows_colour.h"
@@ -266,6 +267,10 @@ CommandContext MainWindow::CurrentContext() const {
   c.wrap_toolbar = settings_.option(kWrapToolbar);
   c.background_shown = settings_.font.use_background && !settings_.font.background.empty();
   AddClipboardState(c);
+  if (device_watcher_) {
+    c.device_connected = device_watcher_->state().connected();
+    c.device_has_capture = c.device_connected && device_watcher_->state().kind() != kDeviceKindNone;
+  }
   c.search_text_given = !search_.find.empty();
   c.desktop_service_installed = favourite_handler_.has_value();
   c.route_editor_running = handover_sender_ && handover_sender_->route_editor_seen();

@@ -102,6 +102,10 @@ const char* ParseOptions(int argc, char** argv, Options& o) {
       o.geocode_coordinates = true;
     } else if (a == "--addresses") {
       o.geocode_addresses = true;
+    } else if (a == "--with") {
+      const char* v = value();
+      if (!v) return "--with needs a list of extensions";
+      o.device_with = v;
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option";
     } else {

@@ -51,6 +51,8 @@ struct Options {
   bool geocode_coordinates = false, geocode_addresses = false;
   // translate-names: escaped as the device stores names, or readable.
   bool to_device_names = false, to_readable_names = false;
+  // device
+  std::optional<std::string> device_with;  // --with bmp,ogg,rpf,vif
 };
 
 // Parses options anywhere on the line; nullptr or the problem.

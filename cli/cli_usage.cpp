@@ -78,6 +78,13 @@ constexpr CommandHelp kCommands[] = {
      "Prints the number of entries renamed. An existing entry is never replaced: the run stops there.\n"},
     {"send-rows", "[--rows LIST] FILE", "send rows of FILE to the running route editor",
      "--rows LIST  the rows to send, such as 1,3,5-7 (default: all)\n"},
+    {"device", "list | get NAME OUT | put FILE [--with bmp,ogg,rpf,vif] | rm NAME | captures",
+     "POI files and captures on a networked navigation device",
+     "--with bmp,ogg,rpf,vif  put: the associated files beside FILE too\n",
+     "list: EXT<TAB>NAME per POI file, ov2 then bmp, ogg, rpf and vif files. get: NAME.ov2 saved as OUT.\n"
+     "put: FILE (any POI file; other than .ov2 it goes up as .ov2) under its base name. rm: NAME.ov2\n"
+     "and its associated files. captures: NAME<TAB>DATE per screen capture. The device is the Device URL\n"
+     "of the settings or QUILLMAP_DEVICE_URL; a failure prints its message and exits 1.\n"},
 };
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";

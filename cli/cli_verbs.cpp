@@ -2,6 +2,7 @@
 #include "cli/map_verbs.h"
 #include "cli/geocode_verbs.h"
 #include "cli/handover_verbs.h"
+#include "cli/device_verbs.h"
 
 namespace quill {
 
@@ -16,6 +17,7 @@ constexpr CliVerb kVerbs[] = {
     {"favourites", FavouritesVerb},
     {"translate-names", TranslateNamesVerb},
     {"send-rows", SendRowsVerb},
+    {"device", RunDeviceVerb},
 };
 
 }  // namespace

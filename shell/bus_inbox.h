@@ -21,8 +21,8 @@ class BusInbox {
   // The handler of one kind of message; messages of kinds nobody handles (from a
   // newer copy) are dropped.
   void On(std::uint32_t kind, Handler handler) { handlers_[kind] = std::move(handler); }
-  // A handler that runs even while a command does: it only answers or refuses, and
-  // must never change the document. Once one is set, a busy window reads the bus and
+  // A handler that runs even while a command does: it only answers, refuses, or ends
+  // the command's own dialog (a device that went away), and must never change the document. Once one is set, a busy window reads the bus and
   // keeps the other messages aside, in order, until the command ends.
   void OnEvenWhenBusy(std::uint32_t kind, Handler handler) { urgent_handlers_[kind] = std::move(handler); }
 
