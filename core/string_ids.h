@@ -480,5 +480,6 @@ inline constexpr int kConvertFormatTxtUnicode = 14555;
 inline constexpr int kConvertFormatTxtUtf8 = 14556;
 inline constexpr int kConvertedCount = 14557;
 inline constexpr int kToolbarSpacingLabel = 14558;
+inline constexpr int kNamesCharactersReplaced = 14580;
 
 }  // namespace quill::msg

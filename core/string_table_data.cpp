@@ -555,6 +555,7 @@ const StringEntry kStringTable[] = {
     {14556, u"txt (UTF-8)"},
     {14557, u"Convertidos %d ficheros"},
     {14558, u"Espacio:"},
+    {14580, u"El dispositivo no puede guardar algunos caracteres de %d nombres: se escribieron como \"?\""},
 };
 
 const std::size_t kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

@@ -32,6 +32,9 @@ struct FileWriteRequest {
   FileType type;
   Progress* progress = nullptr;
   FileOptions options;
+  // Told how many rows' names the .ov2 writer had to change (characters the device
+  // code cannot carry).
+  std::size_t* names_changed = nullptr;
 };
 
 // A file's bytes as the readers get them.

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kUntitled = msg::kUntitled;
 constexpr int kMsgDuplicatesDropped = msg::kDuplicatesDropped;
+constexpr int kMsgNamesChanged = msg::kNamesCharactersReplaced;
 constexpr int kMsgSaveCurrent = msg::kSaveCurrentFile;
 constexpr int kMsgCannotSave = msg::kSaveFailed;
 constexpr int kMsgOutOfMemory = msg::kFileOutOfMemory;
@@ -221,11 +222,17 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, FileT
   ctx.type = type;
   ctx.progress = &progress;
   ctx.options = options_;
+  std::size_t names_changed = 0;
+  ctx.names_changed = &names_changed;
   int error = WriteWithinMemory(doc_, out, ctx);
   // Only a complete write replaces the file.
   if (!error) error = out.Commit();
   if (!error) progress.ShowProgress(1, 1);
   progress.EndProgress();
+  // Once per save, so a file of many such names asks for one click.
+  if (!error && names_changed > 0 && platform_.prompter)
+    platform_.prompter->Ask(kMsgNamesChanged, IntToU16(static_cast<long long>(names_changed)), Buttons::Ok,
+                            MessageIcon::Information);
   return error;
 }
 

@@ -34,6 +34,7 @@ int WriteOv2File(Document& doc, OutputFile& out, FileType, const FileWriteReques
   options.optimise_poi = r.options.optimise_poi;
   options.signal_mark = r.options.signal_mark;
   options.progress = r.progress;
+  options.names_changed = r.names_changed;
   return WriteOv2(doc, r.mode, out, options);
 }
 int WritePhonebookFile(Document& doc, OutputFile& out, FileType, const FileWriteRequest& r) {

@@ -176,6 +176,22 @@ TEST_F(FileDispatchTest, SaveAsTakesTheNewNameExportDoesNot) {
   EXPECT_EQ(Names(), std::vector<std::u16string>{u"Uno"});
 }
 
+TEST_F(FileDispatchTest, ASaveTellsOnceHowManyNamesTheDeviceCodeCouldNotCarry) {
+  Open("a.ov2", {"Uno"});
+  ASSERT_TRUE(files.Save());
+  EXPECT_EQ(prompter.count(msg::kNamesCharactersReplaced), 0);
+
+  for (const char16_t* name : {u"Caf\u00E9 \U0001F600", u"\uC11C\uC6B8", u"\u4E2D"}) {
+    SetPoiCell(doc, InsertPoiRow(doc, kAppendRow, name, false), kColLng, u"1");
+  }
+  ASSERT_TRUE(files.Save());
+  EXPECT_EQ(prompter.count(msg::kNamesCharactersReplaced), 1);
+  EXPECT_EQ(prompter.asked.back().arg, u"2");
+  EXPECT_EQ(prompter.asked.back().icon, MessageIcon::Information);
+  ASSERT_TRUE(files.OpenPath(dir.U("a.ov2")));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Uno", u"Caf\u00E9 ?", u"??", u"\u4E2D"}));
+}
+
 TEST_F(FileDispatchTest, TheVariantTheReaderFindsIsWhatSaveWrites) {
   // A UTF-8 .csv is saved as UTF-8 .csv again.
   WriteBytes(dir / "a.csv", "\xEF\xBB\xBF-3.70379,40.41678,Uno\r\n");
