@@ -556,6 +556,7 @@ const StringEntry kStringTable[] = {
     {14557, u"Convertidos %d ficheros"},
     {14558, u"Espacio:"},
     {14580, u"El dispositivo no puede guardar algunos caracteres de %d nombres: se escribieron como \"?\""},
+    {14581, u"Fichero Google Earth comprimido"},
 };
 
 const std::size_t kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/undo_redo.h"
 #include "formats/file_codecs.h"
+#include "formats/format_registry.h"
 #include "formats/output_file.h"
 #include "formats/tomtom_code.h"
 
@@ -400,11 +401,12 @@ bool FileDispatch::Open() {
 }
 
 bool FileDispatch::Save(bool autosave) {
-  if (!state_.path.empty() && state_.file_type.format != FileFormat::Gpi) {
+  if (!state_.path.empty() && RowOf(state_.file_type.format).write != nullptr) {
     FileType type = state_.file_type;
     return LoadOrSave(LoadMode::Save, state_.path, type);
   }
-  // An untitled or Garmin document needs a new name; the automatic save never asks.
+  // An untitled document, or one of a format never written (Garmin, KMZ), needs a
+  // new name; the automatic save never asks.
   if (autosave) return false;
   return SaveAs();
 }

@@ -258,6 +258,17 @@ TEST_F(FileDispatchTest, SaveFallsBackToSaveAsButTheAutomaticSaveNever) {
   EXPECT_EQ(chooser.shown.back().preselected_entry, 1);
   EXPECT_EQ(state.path, dir.U("g.ov2"));
 
+  // Nor can a KMZ: its archive is never overwritten with something else.
+  doc.modified = true;
+  state.path = dir.U("m.kmz");
+  state.file_type = FileType{FileFormat::Kmz};
+  EXPECT_FALSE(files.AutosaveTick());
+  chooser.answers.push_back(FileDialogAnswer{1, dir.U("m.ov2")});
+  EXPECT_TRUE(files.Save());
+  EXPECT_EQ(chooser.shown.size(), 4u);
+  EXPECT_EQ(state.path, dir.U("m.ov2"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.kmz"));
+
   // With a path the automatic save writes quietly, and only when modified.
   doc.modified = true;
   status.texts.clear();
