@@ -25,6 +25,8 @@ struct FileReadRequest {
   Progress* progress = nullptr;
   // Favourites: home and recent destinations too.
   bool include_home = false;
+  // Where a broken file is broken, when its reader can tell: a line from 1, else 0.
+  std::size_t error_line = 0;
 };
 
 struct FileWriteRequest {

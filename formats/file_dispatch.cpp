@@ -22,6 +22,7 @@ namespace {
 constexpr int kUntitled = msg::kUntitled;
 constexpr int kMsgDuplicatesDropped = msg::kDuplicatesDropped;
 constexpr int kMsgNamesChanged = msg::kNamesCharactersReplaced;
+constexpr int kFileAtLine = msg::kFileAtLine;
 constexpr int kMsgSaveCurrent = msg::kSaveCurrentFile;
 constexpr int kMsgCannotSave = msg::kSaveFailed;
 constexpr int kMsgOutOfMemory = msg::kFileOutOfMemory;
@@ -122,6 +123,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, FileType& type)
   std::size_t size = buffer.size();
   int rows_before = doc_.table.RowCount();
   int dropped = 0;
+  std::size_t error_line = 0;
   if (!error) {
     EditStep step(doc_, EditStep::Journal::Keep);
     if (mode == LoadMode::Import) {
@@ -147,6 +149,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, FileType& type)
     ctx.progress = &progress;
     ctx.include_home = state_.favourites_include_home;
     error = ReadWithinMemory(doc_, buffer, size, ctx);
+    error_line = ctx.error_line;
     if (mode == LoadMode::Open) {
       doc_.journal.SetState(JournalState::NewStep);
       type = ctx.type;
@@ -170,7 +173,11 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, FileType& type)
     }
   }
   buffer = {};
-  if (error) Show(error, DisplayName(path), MessageIcon::Warning);
+  if (error) {
+    std::u16string where = DisplayName(path);
+    if (error_line > 0) where = FormatMessage(kFileAtLine, {where, static_cast<long long>(error_line)});
+    Show(error, where, MessageIcon::Warning);
+  }
   if (mode == LoadMode::Open && options_.backup_file) platform_.events->RestartAutosaveTimer();
   progress.EndProgress();
 

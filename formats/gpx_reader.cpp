@@ -1,5 +1,7 @@
 #include "formats/gpx_reader.h"
 
+#include <algorithm>
+
 #include "core/row_operations.h"
 #include "core/string_ids.h"
 #include "formats/kml_reader.h"
@@ -18,32 +20,54 @@ struct GpxTags {
               wpt_end = TagText(msg::kGpxWptEndTag);
 };
 
-// The start tag's attributes: only lat and lon, double-quoted, the ">" right after
-// the last value. Returns the position after ">" or kNotFound.
-std::size_t ParseStartTag(std::string_view data, std::size_t p, const GpxTags& tags,
-                          std::string_view& lon, std::string_view& lat) {
+bool NameIs(std::string_view name, std::string_view wanted) {
+  if (name.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if ((name[i] | 0x20) != wanted[i]) return false;
+  }
+  return true;
+}
+
+// The start tag's attributes in any well-formed form: any attributes beside lat and
+// lon, values in double or single quotes, blanks around '=' and before the end.
+// Returns the position after '>' (or "/>", which sets `empty`) or kNotFound.
+std::size_t ParseStartTag(std::string_view data, std::size_t p, std::string_view& lon, std::string_view& lat,
+                          bool& empty) {
   const std::size_t size = data.size();
   bool have_lon = false, have_lat = false;
   for (;;) {
     while (p < size && IsXmlSpace(data[p])) ++p;
     if (p >= size) return kNotFound;
-    const bool is_lon = FindTag(data, p, p + tags.lon.size(), tags.lon) == p;
-    const bool is_lat = !is_lon && FindTag(data, p, p + tags.lat.size(), tags.lat) == p;
-    if (!is_lon && !is_lat) return kNotFound;
-    p += 3;
+    empty = data[p] == '/' && p + 1 < size && data[p + 1] == '>';
+    if (data[p] == '>' || empty) return have_lon && have_lat ? p + (empty ? 2 : 1) : kNotFound;
+    const std::size_t name_start = p;
+    while (p < size && !IsXmlSpace(data[p]) && data[p] != '=' && data[p] != '>' && data[p] != '/' && data[p] != '<')
+      ++p;
+    const std::string_view name = data.substr(name_start, p - name_start);
     while (p < size && IsXmlSpace(data[p])) ++p;
-    if (p >= size || data[p] != '=') return kNotFound;
+    if (name.empty() || p >= size || data[p] != '=') return kNotFound;
     ++p;
     while (p < size && IsXmlSpace(data[p])) ++p;
-    if (p >= size || data[p] != '"') return kNotFound;
+    if (p >= size || (data[p] != '"' && data[p] != '\'')) return kNotFound;
     const std::size_t value = p + 1;
-    const std::size_t close = data.find('"', value);
+    const std::size_t close = data.find(data[p], value);
     if (close == std::string_view::npos) return kNotFound;
-    (is_lon ? lon : lat) = data.substr(value, close - value);
-    (is_lon ? have_lon : have_lat) = true;
+    if (NameIs(name, "lon") && !have_lon) {
+      lon = data.substr(value, close - value);
+      have_lon = true;
+    } else if (NameIs(name, "lat") && !have_lat) {
+      lat = data.substr(value, close - value);
+      have_lat = true;
+    }
     p = close + 1;
-    if (p < size && data[p] == '>') return (have_lon && have_lat) ? p + 1 : kNotFound;
+    // Attributes are apart from each other.
+    if (p < size && !IsXmlSpace(data[p]) && data[p] != '>' && data[p] != '/') return kNotFound;
   }
+}
+
+// The line (from 1) a position lies on, for the message about a broken file.
+std::size_t LineOf(std::string_view data, std::size_t at) {
+  return 1 + static_cast<std::size_t>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 }  // namespace
@@ -66,18 +90,23 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       continue;
     }
     std::string_view lon, lat;
-    const std::size_t body = ParseStartTag(data, after, tags, lon, lat);
-    if (body == kNotFound) return msg::kDamagedContent;
-    const std::size_t end = FindTag(data, body, size, tags.wpt_end);
-    if (end == kNotFound) return msg::kDamagedContent;
-    const std::size_t next = end + tags.wpt_end.size();
+    bool empty = false;
+    const std::size_t body = ParseStartTag(data, after, lon, lat, empty);
+    const std::size_t end = body == kNotFound ? kNotFound : empty ? body : FindTag(data, body, size, tags.wpt_end);
+    // A broken waypoint stops the read; the message names its line.
+    auto broken = [&] {
+      ctx.error_line = LineOf(data, at);
+      return msg::kDamagedContent;
+    };
+    if (end == kNotFound) return broken();
+    const std::size_t next = empty ? body : end + tags.wpt_end.size();
 
     // A waypoint without a name (as GIS tools write them) is named as a new row is;
     // it never borrows the name of the waypoint after it.
     XmlElement name_element;
     const ElementSearch name_search =
         FindElement(data, body, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
-    if (name_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
+    if (name_search == ElementSearch::kUnclosed) return broken();
     const bool named = name_search == ElementSearch::kFound;
     // cmt and desc are each searched from the end of the name.
     auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
@@ -87,9 +116,7 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       return search != ElementSearch::kUnclosed;
     };
     std::string_view cmt, desc;
-    if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) {
-      return msg::kDamagedContent;
-    }
+    if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) return broken();
 
     std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxTextUnits) : std::u16string();
     if (TrimXmlSpace(name).empty()) name = UnnamedRecordName(ctx);

@@ -28,6 +28,8 @@ struct LoadContext {
   std::size_t split_open_min_rows = 20000;
   bool rows_made_ahead = false;
   Clock* clock = nullptr;  // for the names of nameless records; the system clock when null
+  // A reader that finds the file broken may say on which line (from 1); 0: none.
+  std::size_t error_line = 0;
 
   bool importing() const { return mode == LoadMode::Import; }
   DuplicateCheckState& duplicate_state() { return duplicates ? *duplicates : own_duplicates; }

@@ -151,6 +151,12 @@ TEST_F(FileDispatchTest, FailedOpenLeavesANewEmptyDocument) {
 
   EXPECT_FALSE(files.OpenPath(dir.U("missing.ov2")));
   EXPECT_EQ(prompter.asked.back().id, kMsgCannotOpen);
+
+  // A reader that knows where the file is broken has the message name the line.
+  WriteBytes(dir / "bad.gpx", "<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\n<wpt lat=\"1\"></wpt>\n</gpx>");
+  EXPECT_FALSE(files.OpenPath(dir.U("bad.gpx")));
+  EXPECT_EQ(prompter.asked.back().id, kMsgDamaged);
+  EXPECT_EQ(prompter.asked.back().arg, u"bad.gpx, l\u00EDnea 3");
 }
 
 TEST_F(FileDispatchTest, SaveAsTakesTheNewNameExportDoesNot) {
