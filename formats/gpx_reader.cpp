@@ -122,8 +122,8 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
     if (TrimXmlSpace(name).empty()) name = UnnamedRecordName(ctx);
     const int row = AppendReaderRow(ctx, name);
     if (row >= 0) {
-      SetCoordinateCell(doc, kColLng, TrimXmlSpace(Utf8Cut(lon, 64)), row, false);
-      SetCoordinateCell(doc, kColLat, TrimXmlSpace(Utf8Cut(lat, 64)), row, false);
+      SetCoordinateCell(doc, kColLng, WithDecimalPoint(TrimXmlSpace(Utf8Cut(lon, 64))), row, false);
+      SetCoordinateCell(doc, kColLat, WithDecimalPoint(TrimXmlSpace(Utf8Cut(lat, 64))), row, false);
       // cmt carries our phone; other programs put a remark there, which then
       // serves as the comment when there is no desc.
       std::u16string remark = ElementText(cmt, kMaxTextUnits);

@@ -51,6 +51,11 @@ std::u16string_view UnnamedRecordName(LoadContext& ctx);
 // new row's index, or -1 when no row was made.
 int AppendReaderRow(LoadContext& ctx, std::u16string& name);
 
+// A coordinate written with a single decimal comma, as where the comma separates
+// nothing (tab and semicolon text, XML attribute values), in the decimal-point form
+// the parsers read.
+std::u16string WithDecimalPoint(std::u16string_view field);
+
 // The part of a record's text before the first '>' is the name, the rest the phone.
 struct NameAndPhone {
   std::u16string_view name;

@@ -168,18 +168,6 @@ char16_t ChooseSeparator(std::u16string_view line) {
   return semicolon ? u';' : u',';
 }
 
-// A coordinate written with a single decimal comma, as where the comma is not the
-// field separator, in the decimal-point form the parsers read.
-std::u16string WithDecimalPoint(std::u16string_view field) {
-  std::u16string text(field);
-  const std::size_t comma = text.find(u',');
-  if (comma != std::u16string::npos && text.find_first_of(u",.", comma + 1) == std::u16string::npos &&
-      text.find(u'.') == std::u16string::npos) {
-    text[comma] = u'.';
-  }
-  return text;
-}
-
 // The field at `column`, empty when the line has no such field.
 std::u16string_view FieldAt(const std::vector<std::u16string_view>& fields, int column) {
   return column >= 0 && column < static_cast<int>(fields.size()) ? fields[column] : std::u16string_view();
