@@ -59,14 +59,15 @@ zip_int64_t MainKmlEntry(zip_t* archive) {
 
 // The entry's bytes followed by the zero the KML reader stops at; false when the
 // entry cannot be read whole.
-bool ReadEntry(zip_t* archive, zip_int64_t index, std::vector<std::uint8_t>& out) {
+bool ReadEntry(zip_t* archive, zip_int64_t index, std::size_t archive_bytes, std::vector<std::uint8_t>& out) {
   Entry file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
   if (!file) return false;
   zip_stat_t stat;
   zip_stat_init(&stat);
-  // The stored size is a hint only: reading stops at the real end or at the limit.
+  // The stored size is a claim only: room is made for what text usually packs into,
+  // and reading stops at the real end or at the limit.
   if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-    out.reserve(static_cast<std::size_t>(std::min(stat.size, kMaxKmlBytes)) + 1);
+    out.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, 16 * zip_uint64_t{archive_bytes})) + 1);
   std::uint8_t chunk[1 << 16];
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
@@ -91,7 +92,7 @@ int ReadKmz(LoadContext& ctx, ByteSpan bytes) {
   const zip_int64_t entry = MainKmlEntry(archive.get());
   if (entry < 0) return msg::kUnknownContent;
   std::vector<std::uint8_t> kml;
-  if (!ReadEntry(archive.get(), entry, kml)) return msg::kDamagedContent;
+  if (!ReadEntry(archive.get(), entry, bytes.size(), kml)) return msg::kDamagedContent;
   archive.reset();
   return ReadKml(ctx, ByteSpan(kml.data(), kml.size() - 1));
 }
