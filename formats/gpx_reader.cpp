@@ -65,6 +65,42 @@ std::size_t ParseStartTag(std::string_view data, std::size_t p, std::string_view
   }
 }
 
+// The text of Garmin's extension element `name` (gpxx:PhoneNumber, gpxx:Address)
+// inside [from, end), start tag attributes allowed; empty when there is none.
+std::string_view GarminElement(std::string_view data, std::size_t from, std::size_t end, std::string_view name) {
+  const std::string open = "<gpxx:" + std::string(name);
+  for (std::size_t at = FindTag(data, from, end, open); at != kNotFound; at = FindTag(data, at + 1, end, open)) {
+    std::size_t p = at + open.size();
+    if (p >= end || (data[p] != '>' && !IsXmlSpace(data[p]))) continue;
+    p = data.find('>', p);
+    if (p == std::string_view::npos || p >= end || data[p - 1] == '/') return {};
+    const std::size_t close = FindTag(data, p + 1, end, "</gpxx:" + std::string(name) + ">");
+    return close == kNotFound ? std::string_view() : data.substr(p + 1, close - p - 1);
+  }
+  return {};
+}
+
+// The texts of an address's elements (street lines, city, state, postal code,
+// country) in their order, joined by ", ".
+std::u16string AddressLines(std::string_view address) {
+  std::u16string joined;
+  std::size_t p = 0;
+  while (p < address.size()) {
+    const std::size_t tag = address.find('<', p);
+    const std::u16string part = TrimXmlSpace(ElementText(address.substr(p, tag == kNotFound ? kNotFound : tag - p), kMaxTextUnits));
+    if (!part.empty()) {
+      if (!joined.empty()) joined += u", ";
+      joined += part;
+    }
+    if (tag == kNotFound) break;
+    const std::size_t tag_end = address.find('>', tag);
+    if (tag_end == kNotFound) break;
+    p = tag_end + 1;
+  }
+  if (joined.size() > kMaxTextUnits) joined.resize(kMaxTextUnits);
+  return joined;
+}
+
 // The line (from 1) a position lies on, for the message about a broken file.
 std::size_t LineOf(std::string_view data, std::size_t at) {
   return 1 + static_cast<std::size_t>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
@@ -128,13 +164,18 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       // serves as the comment when there is no desc.
       std::u16string remark = ElementText(cmt, kMaxTextUnits);
       std::u16string comment = ElementText(desc, kMaxTextUnits);
+      // Garmin's extension has a phone and an address of its own: the phone serves
+      // when cmt holds none, the address when nothing else gives a comment.
+      std::u16string phone;
       if (LooksLikePhone(remark)) {
-        std::u16string phone = TrimXmlSpace(remark);
-        if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
-        SetPhoneCell(doc, phone, row);
-      } else if (comment.empty() || TrimXmlSpace(comment).empty()) {
-        comment = std::move(remark);
+        phone = TrimXmlSpace(remark);
+      } else {
+        if (comment.empty() || TrimXmlSpace(comment).empty()) comment = std::move(remark);
+        phone = TrimXmlSpace(ElementText(GarminElement(data, body, end, "PhoneNumber"), kMaxTextUnits));
       }
+      if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
+      if (!phone.empty()) SetPhoneCell(doc, phone, row);
+      if (TrimXmlSpace(comment).empty()) comment = AddressLines(GarminElement(data, body, end, "Address"));
       if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
     }
     ctx.ReportProgress(size, next);

@@ -75,6 +75,13 @@ TEST(GpxReader, ReadsNamePhoneAndComment) {
       {"a remark in cmt beside a desc leaves the phone empty",
        "<ele>5</ele><time>2020-01-01T00:00:00Z</time><name>GB</name><cmt>Paris</cmt><desc>Paris, &quot;Champ&quot;</desc><sym>Flag</sym>",
        {"GB", "-3.70000", "40.41000", "", "Paris, \"Champ\""}},
+      {"a phone in cmt wins over Garmin's, and a desc over its address",
+       "<name>G</name><cmt>91 1</cmt><desc>Bar</desc><extensions><gpxx:WaypointExtension><gpxx:Address>"
+       "<gpxx:City>Ro</gpxx:City></gpxx:Address><gpxx:PhoneNumber>92 2</gpxx:PhoneNumber></gpxx:WaypointExtension></extensions>",
+       {"G", "-3.70000", "40.41000", "91 1", "Bar"}},
+      {"Garmin elements only by their whole names, an empty address gives nothing",
+       "<name>G</name><extensions><gpxx:PhoneNumberType>93 3</gpxx:PhoneNumberType><gpxx:Address/></extensions>",
+       {"G", "-3.70000", "40.41000", "", ""}},
       {"UTF-8 and CDATA", "<name><![CDATA[Caf\xC3\xA9 <b>]]></name><desc>\xE6\x9D\xB1</desc>",
        {"Caf\xC3\xA9 <b", "-3.70000", "40.41000", "", "\xE6\x9D\xB1"}},
   };
