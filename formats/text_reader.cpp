@@ -256,6 +256,9 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
     return Utf8ToUtf16(AsChars(bytes));
   }
   *found = TextEncoding::Ansi;
+  // ASCII reads the same in every ANSI code page, without a converter.
+  if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; }))
+    return std::u16string(bytes.begin(), bytes.end());
   return CodePageToUtf16(AsChars(bytes), 0);
 }
 
