@@ -260,7 +260,8 @@ void MainWindow::UpdateDocumentIcon() {
         image = 3006;
       } else if (doc_.kind == DocumentKind::Phonebook) {
         image = 3007;
-      } else if (file_state_.file_type.format != FileFormat::Kml && file_state_.file_type.format != FileFormat::Gpx) {
+      } else if (const FileFormat format = file_state_.file_type.format;
+                 format != FileFormat::Kml && format != FileFormat::Kmz && format != FileFormat::Gpx) {
         image = 3004;
       }
     }

@@ -10,16 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 count="${1:-100000}"
 metres="${2:-50}"
-build="${QUILL_RELEASE_BUILD:-$root/build-release}"
-
-command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed"; exit 1; }
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_GUI=OFF \
-  -DQUILL_BUILD_TESTS=OFF >/dev/null
-ninja -C "$build" -j2 quillmap-cli >/dev/null
-cli="$build/cli/quillmap-cli"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$root/bench/gpsbabel_side_by_side.sh"
 
 # Towns over Spain, fifty POIs around each; names from a small vocabulary of kinds,
 # streets and numbers, so similar names are common as in real collections.

@@ -11,19 +11,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 count="${1:-1000000}"
 order="${2:-towns}"
-build="${QUILL_RELEASE_BUILD:-$root/build-release}"
 runs="${QUILL_BENCH_RUNS:-5}"
-
-command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed (scripts/setup)"; exit 1; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (package time)"; exit 1; }
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILL_BUILD_GUI=OFF \
-  -DQUILL_BUILD_TESTS=OFF >/dev/null
-ninja -C "$build" -j2 quillmap-cli >/dev/null
-cli="$build/cli/quillmap-cli"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$root/bench/gpsbabel_side_by_side.sh"
 
 # Towns spread over Europe, fifty POIs around each, named and some with phones.
 perl -e '
@@ -56,15 +45,6 @@ perl -e '
 # Each program runs once to warm up and then QUILL_BENCH_RUNS times in a row, as
 # benchmark tools do; QUILL_BENCH_ALTERNATE=1 alternates the two instead, so each
 # run starts with memory and caches the other program just left behind.
-run() {  # run(log, command...): appends "wall cpu peak" of one run to `log`
-  local log=$1
-  shift
-  # The previous run's output still being written back would take a core from this one.
-  sync
-  /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null
-  read -r wall user sys rss < "$work/time"
-  echo "$wall $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }') $rss" >> "$log"
-}
 quill_run() { run "$1" "$cli" convert --optimise "$work/in.ov2" "$work/quill.ov2"; }
 babel_run() { run "$1" gpsbabel -i tomtom -f "$work/in.ov2" -o tomtom -F "$work/gpsbabel.ov2"; }
 if [ "${QUILL_BENCH_ALTERNATE:-0}" = 1 ]; then
@@ -75,10 +55,6 @@ else
   babel_run "$work/warm"
   for _ in $(seq "$runs"); do babel_run "$work/gpsbabel"; done
 fi
-# best(log, column) and median(log, column) of the runs; peak(log) is the largest.
-best() { sort -n -k"$2" "$1" | head -1 | awk -v c="$2" '{ print $c }'; }
-median() { sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'; }
-peak() { sort -n -k3 "$1" | tail -1 | awk '{ print $3 }'; }
 q_wall=$(best "$work/quill" 1); q_cpu=$(best "$work/quill" 2); q_rss=$(peak "$work/quill")
 g_wall=$(best "$work/gpsbabel" 1); g_cpu=$(best "$work/gpsbabel" 2); g_rss=$(peak "$work/gpsbabel")
 q_mwall=$(median "$work/quill" 1); g_mwall=$(median "$work/gpsbabel" 1)
@@ -90,7 +66,6 @@ printf '%-10s %10s %10s %14s %12s\n' "" "wall s" "cpu s" "median wall s" "peak K
 printf '%-10s %10s %10s %14s %12s\n' quillmap "$q_wall" "$q_cpu" "$q_mwall" "$q_rss"
 printf '%-10s %10s %10s %14s %12s\n' gpsbabel "$g_wall" "$g_cpu" "$g_mwall" "$g_rss"
 echo "POIs: $count, order: $order, file: $(stat -c %s "$work/in.ov2") bytes, best of $runs runs$([ "${QUILL_BENCH_ALTERNATE:-0}" = 1 ] && echo ", alternating")"
-ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf f, (b > 0 ? a / b : 0) }'; }
 echo "time ratio (gpsbabel / quillmap, wall): $(ratio "$g_wall" "$q_wall" "%.1fx")"
 echo "time ratio (gpsbabel / quillmap, cpu):  $(ratio "$g_cpu" "$q_cpu" "%.1fx")"
 echo "time ratio (gpsbabel / quillmap, median wall): $(ratio "$g_mwall" "$q_mwall" "%.1fx")"

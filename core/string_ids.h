@@ -480,5 +480,8 @@ inline constexpr int kConvertFormatTxtUnicode = 14555;
 inline constexpr int kConvertFormatTxtUtf8 = 14556;
 inline constexpr int kConvertedCount = 14557;
 inline constexpr int kToolbarSpacingLabel = 14558;
+inline constexpr int kNamesCharactersReplaced = 14580;
+inline constexpr int kFilterKmz = 14581;
+inline constexpr int kFileAtLine = 14582;
 
 }  // namespace quill::msg

@@ -555,6 +555,9 @@ const StringEntry kStringTable[] = {
     {14556, u"txt (UTF-8)"},
     {14557, u"Convertidos %d ficheros"},
     {14558, u"Espacio:"},
+    {14580, u"El dispositivo no puede guardar algunos caracteres de %d nombres: se escribieron como \"?\""},
+    {14581, u"Fichero Google Earth comprimido"},
+    {14582, u"%s, l\u00EDnea %d"},
 };
 
 const std::size_t kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

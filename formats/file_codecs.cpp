@@ -61,7 +61,9 @@ int ReadFileOfType(Document& doc, const FileBytes& buffer, std::size_t size, Fil
   // Readers start from the format; a text reader records the variant it finds.
   const FileFormat format = ctx.type.format;
   ctx.type = FileType{format};
-  return RowOf(format).read(load, data, ctx);
+  const int error = RowOf(format).read(load, data, ctx);
+  ctx.error_line = error ? load.error_line : 0;
+  return error;
 }
 
 int WriteFileOfType(Document& doc, OutputFile& out, const FileWriteRequest& ctx) {

@@ -25,6 +25,8 @@ struct FileReadRequest {
   Progress* progress = nullptr;
   // Favourites: home and recent destinations too.
   bool include_home = false;
+  // Where a broken file is broken, when its reader can tell: a line from 1, else 0.
+  std::size_t error_line = 0;
 };
 
 struct FileWriteRequest {
@@ -32,6 +34,9 @@ struct FileWriteRequest {
   FileType type;
   Progress* progress = nullptr;
   FileOptions options;
+  // Told how many rows' names the .ov2 writer had to change (characters the device
+  // code cannot carry).
+  std::size_t* names_changed = nullptr;
 };
 
 // A file's bytes as the readers get them.

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/undo_redo.h"
 #include "formats/file_codecs.h"
+#include "formats/format_registry.h"
 #include "formats/output_file.h"
 #include "formats/tomtom_code.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kUntitled = msg::kUntitled;
 constexpr int kMsgDuplicatesDropped = msg::kDuplicatesDropped;
+constexpr int kMsgNamesChanged = msg::kNamesCharactersReplaced;
+constexpr int kFileAtLine = msg::kFileAtLine;
 constexpr int kMsgSaveCurrent = msg::kSaveCurrentFile;
 constexpr int kMsgCannotSave = msg::kSaveFailed;
 constexpr int kMsgOutOfMemory = msg::kFileOutOfMemory;
@@ -120,6 +123,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, FileType& type)
   std::size_t size = buffer.size();
   int rows_before = doc_.table.RowCount();
   int dropped = 0;
+  std::size_t error_line = 0;
   if (!error) {
     EditStep step(doc_, EditStep::Journal::Keep);
     if (mode == LoadMode::Import) {
@@ -145,6 +149,7 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, FileType& type)
     ctx.progress = &progress;
     ctx.include_home = state_.favourites_include_home;
     error = ReadWithinMemory(doc_, buffer, size, ctx);
+    error_line = ctx.error_line;
     if (mode == LoadMode::Open) {
       doc_.journal.SetState(JournalState::NewStep);
       type = ctx.type;
@@ -168,7 +173,11 @@ bool FileDispatch::Load(LoadMode mode, std::u16string_view path, FileType& type)
     }
   }
   buffer = {};
-  if (error) Show(error, DisplayName(path), MessageIcon::Warning);
+  if (error) {
+    std::u16string where = DisplayName(path);
+    if (error_line > 0) where = FormatMessage(kFileAtLine, {where, static_cast<long long>(error_line)});
+    Show(error, where, MessageIcon::Warning);
+  }
   if (mode == LoadMode::Open && options_.backup_file) platform_.events->RestartAutosaveTimer();
   progress.EndProgress();
 
@@ -221,11 +230,17 @@ int FileDispatch::WriteTarget(LoadMode mode, const std::u16string& target, FileT
   ctx.type = type;
   ctx.progress = &progress;
   ctx.options = options_;
+  std::size_t names_changed = 0;
+  ctx.names_changed = &names_changed;
   int error = WriteWithinMemory(doc_, out, ctx);
   // Only a complete write replaces the file.
   if (!error) error = out.Commit();
   if (!error) progress.ShowProgress(1, 1);
   progress.EndProgress();
+  // Once per save, so a file of many such names asks for one click.
+  if (!error && names_changed > 0 && platform_.prompter)
+    platform_.prompter->Ask(kMsgNamesChanged, IntToU16(static_cast<long long>(names_changed)), Buttons::Ok,
+                            MessageIcon::Information);
   return error;
 }
 
@@ -393,11 +408,12 @@ bool FileDispatch::Open() {
 }
 
 bool FileDispatch::Save(bool autosave) {
-  if (!state_.path.empty() && state_.file_type.format != FileFormat::Gpi) {
+  if (!state_.path.empty() && RowOf(state_.file_type.format).write != nullptr) {
     FileType type = state_.file_type;
     return LoadOrSave(LoadMode::Save, state_.path, type);
   }
-  // An untitled or Garmin document needs a new name; the automatic save never asks.
+  // An untitled document, or one of a format never written (Garmin, KMZ), needs a
+  // new name; the automatic save never asks.
   if (autosave) return false;
   return SaveAs();
 }

@@ -15,7 +15,8 @@ namespace quill {
 // FF FE, or UTF-8 with EF BB BF.
 enum class TextEncoding : int { Ansi = 0, Unicode = 1, Utf8 = 2 };
 
-enum class FileFormat : int { Favourites, Ov2, Phonebook, Kml, Gpx, Gpi, Csv, Asc, Poi, TabText };
+// Kmz came after the numbers other programs give the types (format_registry.h).
+enum class FileFormat : int { Favourites, Ov2, Phonebook, Kml, Gpx, Gpi, Csv, Asc, Poi, TabText, Kmz };
 
 // A file type inside the program: its format and, for the text formats, the
 // encoding it is written in.

@@ -1,5 +1,9 @@
 #include "formats/format_output.h"
 
+#include <algorithm>
+
+#include "core/string_table.h"
+
 #include "core/coordinates.h"
 #include "core/text.h"
 
@@ -14,6 +18,34 @@ std::u16string FileCoordinate(const Document& doc, int row, int column) {
 bool WriteUtf8(OutputFile& out, std::u16string_view text) {
   const std::string bytes = Utf16ToUtf8(text);
   return out.Write(bytes.data(), bytes.size());
+}
+
+bool WriteUtf8(OutputFile& out, std::u16string_view text, std::string& buffer) {
+  // Most rows are ASCII, which is its own UTF-8.
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+    buffer.assign(text.begin(), text.end());
+  } else {
+    buffer = Utf16ToUtf8(text);
+  }
+  return out.Write(buffer.data(), buffer.size());
+}
+
+RowTemplate::RowTemplate(int text_id) {
+  const std::u16string_view text = LoadText(text_id);
+  std::size_t from = 0;
+  for (std::size_t at = text.find(u"%s"); at != std::u16string_view::npos; at = text.find(u"%s", from)) {
+    pieces_.emplace_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  pieces_.emplace_back(text.substr(from));
+}
+
+void RowTemplate::AppendTo(std::u16string& out, std::initializer_list<std::u16string_view> args) const {
+  auto arg = args.begin();
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    if (i > 0 && arg != args.end()) out += *arg++;
+    out += pieces_[i];
+  }
 }
 
 void ReportProgress(Progress* progress, std::uint64_t total, std::uint64_t current) {

@@ -1,5 +1,7 @@
 #include "formats/format_registry.h"
 
+#include <cstring>
+
 #include "core/string_ids.h"
 #include "formats/favourites_reader.h"
 #include "formats/file_codecs.h"
@@ -8,6 +10,7 @@
 #include "formats/gpx_writer.h"
 #include "formats/kml_reader.h"
 #include "formats/kml_writer.h"
+#include "formats/kmz_reader.h"
 #include "formats/ov2_reader.h"
 #include "formats/ov2_writer.h"
 #include "formats/phonebook_reader.h"
@@ -18,12 +21,29 @@
 namespace quill {
 namespace {
 
+// Bytes that cannot be text: a zero byte in a file without the UTF-16 mark (a zip
+// archive, an image, a program). Text formats refuse them rather than make rows.
+bool LooksBinary(ByteSpan data) {
+  if (data.size() >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) return false;
+  return std::memchr(data.data(), 0, data.size()) != nullptr;
+}
+
+template <FormatReader kRead>
+int ReadText(LoadContext& ctx, ByteSpan data, FileReadRequest& r) {
+  return LooksBinary(data) ? msg::kUnknownContent : kRead(ctx, data, r);
+}
+
 int ReadFavouritesFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) {
   return ReadFavourites(ctx, data, r.include_home, r.type);
 }
 int ReadOv2File(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadOv2(ctx, data); }
 int ReadPhonebookFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadPhonebook(ctx, data); }
-int ReadKmlFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadKml(ctx, data); }
+// A zipped KML under a .kml name is read as what it is.
+int ReadKmlFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) {
+  if (LooksLikeZip(data)) return ReadKmz(ctx, data);
+  return LooksBinary(data) ? msg::kUnknownContent : ReadKml(ctx, data);
+}
+int ReadKmzFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadKmz(ctx, data); }
 int ReadGpxFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadGpx(ctx, data); }
 int ReadGpiFile(LoadContext& ctx, ByteSpan data, FileReadRequest&) { return ReadGpi(ctx, data); }
 int ReadCommaFile(LoadContext& ctx, ByteSpan data, FileReadRequest& r) { return ReadCommaText(ctx, data, r.type); }
@@ -34,6 +54,7 @@ int WriteOv2File(Document& doc, OutputFile& out, FileType, const FileWriteReques
   options.optimise_poi = r.options.optimise_poi;
   options.signal_mark = r.options.signal_mark;
   options.progress = r.progress;
+  options.names_changed = r.names_changed;
   return WriteOv2(doc, r.mode, out, options);
 }
 int WritePhonebookFile(Document& doc, OutputFile& out, FileType, const FileWriteRequest& r) {
@@ -54,19 +75,20 @@ int WriteTabFile(Document& doc, OutputFile& out, FileType type, const FileWriteR
 
 constexpr FormatRow kRows[] = {
     {FileFormat::Ov2, u"ov2", true, u"*.ov2", msg::kFilterOv2, {msg::kFilterOv2}, {}, false, 0, ReadOv2File, WriteOv2File},
-    {FileFormat::Phonebook, u"txt", false, u"*.txt", msg::kFilterPhonebook, {msg::kFilterPhonebook}, {}, false, '\n', ReadPhonebookFile,
+    {FileFormat::Phonebook, u"txt", false, u"*.txt", msg::kFilterPhonebook, {msg::kFilterPhonebook}, {}, false, '\n', ReadText<ReadPhonebookFile>,
      WritePhonebookFile},
     {FileFormat::Kml, u"kml", true, u"*.kml", msg::kFilterKml, {msg::kFilterKml}, {msg::kConvertFormatKml}, false, 0, ReadKmlFile, WriteKmlFile},
-    {FileFormat::Gpx, u"gpx", true, u"*.gpx", msg::kFilterGpx, {msg::kFilterGpx}, {msg::kConvertFormatGpx}, false, 0, ReadGpxFile, WriteGpxFile},
+    {FileFormat::Gpx, u"gpx", true, u"*.gpx", msg::kFilterGpx, {msg::kFilterGpx}, {msg::kConvertFormatGpx}, false, 0, ReadText<ReadGpxFile>, WriteGpxFile},
     {FileFormat::Gpi, u"gpi", true, u"*.gpi", msg::kFilterGpi, {}, {}, false, 0, ReadGpiFile, nullptr},
     {FileFormat::Csv, u"csv", true, u"*.csv", msg::kFilterCsv, {msg::kFilterCsvAnsi, msg::kFilterCsvUnicode, msg::kFilterCsvUtf8}, {msg::kConvertFormatCsvAnsi, msg::kConvertFormatCsvUnicode, msg::kConvertFormatCsvUtf8}, true, '\n',
-     ReadCommaFile, WriteCommaFile},
+     ReadText<ReadCommaFile>, WriteCommaFile},
     {FileFormat::Asc, u"asc", true, u"*.asc", msg::kFilterAsc, {msg::kFilterAscAnsi, msg::kFilterAscUnicode, msg::kFilterAscUtf8}, {msg::kConvertFormatAscAnsi, msg::kConvertFormatAscUnicode, msg::kConvertFormatAscUtf8}, true, '\n',
-     ReadCommaFile, WriteCommaFile},
+     ReadText<ReadCommaFile>, WriteCommaFile},
     {FileFormat::Poi, u"poi", true, u"*.poi", msg::kFilterOpelPoi, {msg::kFilterOpelPoiAnsi, msg::kFilterOpelPoiUnicode, msg::kFilterOpelPoiUtf8}, {msg::kConvertFormatPoiAnsi, msg::kConvertFormatPoiUnicode, msg::kConvertFormatPoiUtf8}, true, '\n',
-     ReadCommaFile, WriteCommaFile},
+     ReadText<ReadCommaFile>, WriteCommaFile},
     {FileFormat::TabText, u"txt", false, u"*.txt", msg::kFilterTxt, {msg::kFilterTxtAnsi, msg::kFilterTxtUnicode, msg::kFilterTxtUtf8}, {msg::kConvertFormatTxtAnsi, msg::kConvertFormatTxtUnicode, msg::kConvertFormatTxtUtf8}, true, '\r',
-     ReadTabFile, WriteTabFile},
+     ReadText<ReadTabFile>, WriteTabFile},
+    {FileFormat::Kmz, u"kmz", true, u"*.kmz", msg::kFilterKmz, {}, {}, false, 0, ReadKmzFile, nullptr},
     {FileFormat::Favourites, u"cfg", false, u"", 0, {}, {}, false, 0, ReadFavouritesFile, nullptr},
 };
 
@@ -97,6 +119,7 @@ std::optional<FileType> FileTypeFromIndex(int index) {
 }
 
 int IndexOfFileType(FileType type) {
+  if (type.format > FileFormat::TabText) return -1;
   if (!type.variant || !RowOf(type.format).has_encodings) return IndexOfFormat(type.format);
   const int format_offset = IndexOfFormat(type.format) - IndexOfFormat(FileFormat::Csv);
   return kFirstVariantIndex + format_offset * 3 + static_cast<int>(type.encoding);

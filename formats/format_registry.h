@@ -49,7 +49,8 @@ const FormatRow& RowOf(FileFormat format);
 // The numbers other programs and older files give the file types: 0 favourites,
 // 1-9 the Open list, 10-21 the written text variants. nullopt for any other number.
 std::optional<FileType> FileTypeFromIndex(int index);
-// The unvaried number 1-9 of a format; text types with a variant give 10-21.
+// The unvaried number 1-9 of a format; text types with a variant give 10-21;
+// formats the numbers do not know (KMZ) give -1.
 int IndexOfFileType(FileType type);
 int IndexOfFormat(FileFormat format);
 

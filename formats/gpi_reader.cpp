@@ -1,7 +1,9 @@
 #include "formats/gpi_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/byte_reader.h"
 #include "core/coordinates.h"
@@ -17,6 +19,7 @@ constexpr double kUnitsPerDegree = 11930464.711111112;  // 2^32 / 360
 constexpr std::size_t kMaxTextChars = 255;
 constexpr int kMaxLines = 8;
 constexpr int kPhoneDigits = 7;
+constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
 
 bool IsEn(ByteSpan b, std::size_t at) { return b[at] == 'E' && b[at + 1] == 'N'; }
 bool IsWaypoint(ByteSpan b, std::size_t at) {
@@ -58,20 +61,33 @@ std::string_view FindPhone(std::string_view line) {
   return {};
 }
 
-// The waypoint's text block: comment lines joined by "&", and the first number.
-void ReadTextBlock(Document& doc, int row, std::string_view block, int code_page) {
-  std::u16string comment;
-  bool comment_full = doc.compact_records;
-  bool phone_found = false;
-  std::size_t p = 0;
-  for (int n = 0; n < kMaxLines && p < block.size(); ++n) {
-    std::size_t e = p;
-    while (e < block.size() && block[e] != '\r' && block[e] != '\n') ++e;
-    std::string_view line = block.substr(p, e - p);
-    if (n == 0 && line.empty()) break;
-    p = e;
-    while (p < block.size() && (block[p] == '\r' || block[p] == '\n')) ++p;
+// The waypoint's texts: comment lines joined by "&", and the first number.
+class WaypointTexts {
+ public:
+  WaypointTexts(Document& doc, int row, int code_page)
+      : doc_(doc), row_(row), code_page_(code_page), comment_full_(doc.compact_records) {}
 
+  // One text, split into lines; a text that starts with a line break adds nothing.
+  void Add(std::string_view block) {
+    std::size_t p = 0;
+    for (bool first = true; lines_ < kMaxLines && p < block.size() && !done_; first = false) {
+      std::size_t e = p;
+      while (e < block.size() && block[e] != '\r' && block[e] != '\n') ++e;
+      const std::string_view line = block.substr(p, e - p);
+      if (first && line.empty()) break;
+      p = e;
+      while (p < block.size() && (block[p] == '\r' || block[p] == '\n')) ++p;
+      ++lines_;
+      AddLine(line);
+    }
+  }
+
+  void Finish() {
+    if (!comment_.empty()) SetCommentCell(doc_, comment_, row_);
+  }
+
+ private:
+  void AddLine(std::string_view line) {
     if (line.size() > kMaxTextChars) line = line.substr(0, kMaxTextChars);
     std::string clean;
     for (char c : line) {
@@ -80,28 +96,58 @@ void ReadTextBlock(Document& doc, int row, std::string_view block, int code_page
     std::string_view t = clean;
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    if (t.empty()) continue;
+    if (t.empty()) return;
 
-    if (!comment_full) {
-      if (!comment.empty()) comment.push_back(u'&');
-      comment += FromCodePage(t, code_page);
-      if (comment.size() >= kMaxTextChars) {
-        comment.resize(kMaxTextChars);
-        comment_full = true;
+    if (!comment_full_) {
+      if (!comment_.empty()) comment_.push_back(u'&');
+      comment_ += FromCodePage(t, code_page_);
+      if (comment_.size() >= kMaxTextChars) {
+        comment_.resize(kMaxTextChars);
+        comment_full_ = true;
       }
     }
-    if (!phone_found) {
+    if (!phone_found_) {
       const std::string_view phone = FindPhone(t);
       if (!phone.empty()) {
-        SetPhoneCell(doc, FromCodePage(phone, code_page), row);
-        phone_found = true;
-        if (comment_full) break;
+        SetPhoneCell(doc_, FromCodePage(phone, code_page_), row_);
+        phone_found_ = true;
+        done_ = comment_full_;
       }
-    } else if (comment_full) {
-      break;
+    } else {
+      done_ = comment_full_;
     }
   }
-  if (!comment.empty()) SetCommentCell(doc, comment, row);
+
+  Document& doc_;
+  int row_;
+  int code_page_;
+  std::u16string comment_;
+  bool comment_full_;
+  bool phone_found_ = false;
+  bool done_ = false;
+  int lines_ = 0;
+};
+
+// The texts of a record after its name. Each is a string list (its length, "EN",
+// the text's length, the text) in a sub-record of its own, read by its own length;
+// the same text in two sub-records (a description also written as the address) is
+// taken once. Records without such lists give the bytes from the first "EN" on.
+std::vector<std::string_view> RecordTexts(ByteSpan b, std::size_t from, std::size_t record_end) {
+  std::vector<std::string_view> texts;
+  std::size_t first_en = kNoText;
+  for (std::size_t e = from; e + 1 < record_end; ++e) {
+    if (!IsEn(b, e)) continue;
+    if (first_en == kNoText) first_en = e;
+    if (e < from + 4 || e + 4 > record_end) continue;
+    const std::size_t length = Le16At(b, e + 2);
+    if (e + 4 + length > record_end || Le32At(b, e - 4) < length + 4) continue;
+    const std::string_view text = AsChars(b.subspan(e + 4, length));
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    e += 3 + length;
+  }
+  if (texts.empty() && first_en != kNoText && first_en + 4 < record_end)
+    texts.push_back(AsChars(b.subspan(first_en + 4, record_end - (first_en + 4))));
+  return texts;
 }
 
 }  // namespace
@@ -139,14 +185,9 @@ int ReadGpi(LoadContext& ctx, ByteSpan b) {
       if (row >= 0) {
         SetGarminCoordinate(doc, row, Axis::Lng, static_cast<std::int32_t>(Le32At(b, pos + 16)));
         SetGarminCoordinate(doc, row, Axis::Lat, static_cast<std::int32_t>(Le32At(b, pos + 12)));
-        for (std::size_t e = name_begin + m; e + 1 < record_end; ++e) {
-          if (IsEn(b, e)) {
-            if (e + 4 < record_end) {
-              ReadTextBlock(doc, row, AsChars(b.subspan(e + 4, record_end - (e + 4))), code_page);
-            }
-            break;
-          }
-        }
+        WaypointTexts texts(doc, row, code_page);
+        for (std::string_view text : RecordTexts(b, name_begin + m, record_end)) texts.Add(text);
+        texts.Finish();
       }
     }
     // Records usually follow one another; otherwise the byte scan resumes.

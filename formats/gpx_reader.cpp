@@ -1,5 +1,7 @@
 #include "formats/gpx_reader.h"
 
+#include <algorithm>
+
 #include "core/row_operations.h"
 #include "core/string_ids.h"
 #include "formats/kml_reader.h"
@@ -18,32 +20,90 @@ struct GpxTags {
               wpt_end = TagText(msg::kGpxWptEndTag);
 };
 
-// The start tag's attributes: only lat and lon, double-quoted, the ">" right after
-// the last value. Returns the position after ">" or kNotFound.
-std::size_t ParseStartTag(std::string_view data, std::size_t p, const GpxTags& tags,
-                          std::string_view& lon, std::string_view& lat) {
+bool NameIs(std::string_view name, std::string_view wanted) {
+  if (name.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if ((name[i] | 0x20) != wanted[i]) return false;
+  }
+  return true;
+}
+
+// The start tag's attributes in any well-formed form: any attributes beside lat and
+// lon, values in double or single quotes, blanks around '=' and before the end.
+// Returns the position after '>' (or "/>", which sets `empty`) or kNotFound.
+std::size_t ParseStartTag(std::string_view data, std::size_t p, std::string_view& lon, std::string_view& lat,
+                          bool& empty) {
   const std::size_t size = data.size();
   bool have_lon = false, have_lat = false;
   for (;;) {
     while (p < size && IsXmlSpace(data[p])) ++p;
     if (p >= size) return kNotFound;
-    const bool is_lon = FindTag(data, p, p + tags.lon.size(), tags.lon) == p;
-    const bool is_lat = !is_lon && FindTag(data, p, p + tags.lat.size(), tags.lat) == p;
-    if (!is_lon && !is_lat) return kNotFound;
-    p += 3;
+    empty = data[p] == '/' && p + 1 < size && data[p + 1] == '>';
+    if (data[p] == '>' || empty) return have_lon && have_lat ? p + (empty ? 2 : 1) : kNotFound;
+    const std::size_t name_start = p;
+    while (p < size && !IsXmlSpace(data[p]) && data[p] != '=' && data[p] != '>' && data[p] != '/' && data[p] != '<')
+      ++p;
+    const std::string_view name = data.substr(name_start, p - name_start);
     while (p < size && IsXmlSpace(data[p])) ++p;
-    if (p >= size || data[p] != '=') return kNotFound;
+    if (name.empty() || p >= size || data[p] != '=') return kNotFound;
     ++p;
     while (p < size && IsXmlSpace(data[p])) ++p;
-    if (p >= size || data[p] != '"') return kNotFound;
+    if (p >= size || (data[p] != '"' && data[p] != '\'')) return kNotFound;
     const std::size_t value = p + 1;
-    const std::size_t close = data.find('"', value);
+    const std::size_t close = data.find(data[p], value);
     if (close == std::string_view::npos) return kNotFound;
-    (is_lon ? lon : lat) = data.substr(value, close - value);
-    (is_lon ? have_lon : have_lat) = true;
+    if (NameIs(name, "lon") && !have_lon) {
+      lon = data.substr(value, close - value);
+      have_lon = true;
+    } else if (NameIs(name, "lat") && !have_lat) {
+      lat = data.substr(value, close - value);
+      have_lat = true;
+    }
     p = close + 1;
-    if (p < size && data[p] == '>') return (have_lon && have_lat) ? p + 1 : kNotFound;
+    // Attributes are apart from each other.
+    if (p < size && !IsXmlSpace(data[p]) && data[p] != '>' && data[p] != '/') return kNotFound;
   }
+}
+
+// The text of Garmin's extension element `name` (gpxx:PhoneNumber, gpxx:Address)
+// inside [from, end), start tag attributes allowed; empty when there is none.
+std::string_view GarminElement(std::string_view data, std::size_t from, std::size_t end, std::string_view name) {
+  const std::string open = "<gpxx:" + std::string(name);
+  for (std::size_t at = FindTag(data, from, end, open); at != kNotFound; at = FindTag(data, at + 1, end, open)) {
+    std::size_t p = at + open.size();
+    if (p >= end || (data[p] != '>' && !IsXmlSpace(data[p]))) continue;
+    p = data.find('>', p);
+    if (p == std::string_view::npos || p >= end || data[p - 1] == '/') return {};
+    const std::size_t close = FindTag(data, p + 1, end, "</gpxx:" + std::string(name) + ">");
+    return close == kNotFound ? std::string_view() : data.substr(p + 1, close - p - 1);
+  }
+  return {};
+}
+
+// The texts of an address's elements (street lines, city, state, postal code,
+// country) in their order, joined by ", ".
+std::u16string AddressLines(std::string_view address) {
+  std::u16string joined;
+  std::size_t p = 0;
+  while (p < address.size()) {
+    const std::size_t tag = address.find('<', p);
+    const std::u16string part = TrimXmlSpace(ElementText(address.substr(p, tag == kNotFound ? kNotFound : tag - p), kMaxTextUnits));
+    if (!part.empty()) {
+      if (!joined.empty()) joined += u", ";
+      joined += part;
+    }
+    if (tag == kNotFound) break;
+    const std::size_t tag_end = address.find('>', tag);
+    if (tag_end == kNotFound) break;
+    p = tag_end + 1;
+  }
+  if (joined.size() > kMaxTextUnits) joined.resize(kMaxTextUnits);
+  return joined;
+}
+
+// The line (from 1) a position lies on, for the message about a broken file.
+std::size_t LineOf(std::string_view data, std::size_t at) {
+  return 1 + static_cast<std::size_t>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 }  // namespace
@@ -66,18 +126,23 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       continue;
     }
     std::string_view lon, lat;
-    const std::size_t body = ParseStartTag(data, after, tags, lon, lat);
-    if (body == kNotFound) return msg::kDamagedContent;
-    const std::size_t end = FindTag(data, body, size, tags.wpt_end);
-    if (end == kNotFound) return msg::kDamagedContent;
-    const std::size_t next = end + tags.wpt_end.size();
+    bool empty = false;
+    const std::size_t body = ParseStartTag(data, after, lon, lat, empty);
+    const std::size_t end = body == kNotFound ? kNotFound : empty ? body : FindTag(data, body, size, tags.wpt_end);
+    // A broken waypoint stops the read; the message names its line.
+    auto broken = [&] {
+      ctx.error_line = LineOf(data, at);
+      return msg::kDamagedContent;
+    };
+    if (end == kNotFound) return broken();
+    const std::size_t next = empty ? body : end + tags.wpt_end.size();
 
     // A waypoint without a name (as GIS tools write them) is named as a new row is;
     // it never borrows the name of the waypoint after it.
     XmlElement name_element;
     const ElementSearch name_search =
         FindElement(data, body, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
-    if (name_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
+    if (name_search == ElementSearch::kUnclosed) return broken();
     const bool named = name_search == ElementSearch::kFound;
     // cmt and desc are each searched from the end of the name.
     auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
@@ -87,27 +152,30 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       return search != ElementSearch::kUnclosed;
     };
     std::string_view cmt, desc;
-    if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) {
-      return msg::kDamagedContent;
-    }
+    if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) return broken();
 
     std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxTextUnits) : std::u16string();
     if (TrimXmlSpace(name).empty()) name = UnnamedRecordName(ctx);
     const int row = AppendReaderRow(ctx, name);
     if (row >= 0) {
-      SetCoordinateCell(doc, kColLng, TrimXmlSpace(Utf8Cut(lon, 64)), row, false);
-      SetCoordinateCell(doc, kColLat, TrimXmlSpace(Utf8Cut(lat, 64)), row, false);
+      SetCoordinateCell(doc, kColLng, WithDecimalPoint(TrimXmlSpace(Utf8Cut(lon, 64))), row, false);
+      SetCoordinateCell(doc, kColLat, WithDecimalPoint(TrimXmlSpace(Utf8Cut(lat, 64))), row, false);
       // cmt carries our phone; other programs put a remark there, which then
       // serves as the comment when there is no desc.
       std::u16string remark = ElementText(cmt, kMaxTextUnits);
       std::u16string comment = ElementText(desc, kMaxTextUnits);
+      // Garmin's extension has a phone and an address of its own: the phone serves
+      // when cmt holds none, the address when nothing else gives a comment.
+      std::u16string phone;
       if (LooksLikePhone(remark)) {
-        std::u16string phone = TrimXmlSpace(remark);
-        if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
-        SetPhoneCell(doc, phone, row);
-      } else if (comment.empty() || TrimXmlSpace(comment).empty()) {
-        comment = std::move(remark);
+        phone = TrimXmlSpace(remark);
+      } else {
+        if (comment.empty() || TrimXmlSpace(comment).empty()) comment = std::move(remark);
+        phone = TrimXmlSpace(ElementText(GarminElement(data, body, end, "PhoneNumber"), kMaxTextUnits));
       }
+      if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
+      if (!phone.empty()) SetPhoneCell(doc, phone, row);
+      if (TrimXmlSpace(comment).empty()) comment = AddressLines(GarminElement(data, body, end, "Address"));
       if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
     }
     ctx.ReportProgress(size, next);

@@ -24,20 +24,25 @@ std::u16string GpxLongitude(std::u16string text) {
 int WriteGpx(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress) {
   if (!WriteUtf8(out, LoadText(msg::kGpxHeader))) return msg::kWriteFailed;
   const auto rows = RowsToWrite(doc, mode);
+  static const RowTemplate start(msg::kGpxWptStart), name_line(msg::kGpxName), cmt_line(msg::kGpxCmt),
+      desc_line(msg::kGpxDesc);
+  std::u16string text, phone, comment;
+  std::string bytes;
   std::size_t done = 0;
   for (int row : rows) {
     ++done;
     const std::u16string lng = FileCoordinate(doc, row, kColLng);
     const std::u16string lat = FileCoordinate(doc, row, kColLat);
     if (lng.empty() || lat.empty()) continue;
-    std::u16string text = FormatMessage(msg::kGpxWptStart, {lat, GpxLongitude(lng)});
-    text += FormatMessage(msg::kGpxName, {EncodeEntities(doc.table.GetCell(row, kColName))});
-    const std::u16string phone = doc.table.GetCell(row, kColPhone);
-    if (!phone.empty()) text += FormatMessage(msg::kGpxCmt, {phone});
-    const std::u16string comment = doc.table.GetCell(row, kColComment);
-    if (!comment.empty()) text += FormatMessage(msg::kGpxDesc, {EncodeEntities(comment)});
+    text.clear();
+    start.AppendTo(text, {lat, GpxLongitude(lng)});
+    name_line.AppendTo(text, {EncodeEntities(doc.table.GetCell(row, kColName))});
+    doc.table.ReadCell(row, kColPhone, phone);
+    if (!phone.empty()) cmt_line.AppendTo(text, {phone});
+    doc.table.ReadCell(row, kColComment, comment);
+    if (!comment.empty()) desc_line.AppendTo(text, {EncodeEntities(comment)});
     text += LoadText(msg::kGpxWptEnd);
-    if (!WriteUtf8(out, text)) return msg::kWriteFailed;
+    if (!WriteUtf8(out, text, bytes)) return msg::kWriteFailed;
     ReportProgress(progress, rows.size(), done);
   }
   if (!WriteUtf8(out, LoadText(msg::kGpxFooter))) return msg::kWriteFailed;

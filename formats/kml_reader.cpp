@@ -66,6 +66,29 @@ void SplitDescription(std::u16string_view text, std::u16string& phone, std::u16s
   }
 }
 
+namespace {
+
+// Our own description: the phone, or the phone, one line feed and the comment,
+// where either may be empty. Its comment is text as typed: a "<br>" in it stays.
+bool SplitOwnDescription(std::u16string_view text, std::u16string& phone, std::u16string& comment) {
+  const std::size_t lf = text.find(u'\n');
+  const std::u16string_view first = text.substr(0, lf);
+  if (!first.empty() && !LooksLikePhone(first)) return false;
+  if (lf == std::u16string_view::npos) {
+    if (first.empty()) return false;
+    phone.assign(first);
+    comment.clear();
+    return true;
+  }
+  const std::u16string_view rest = text.substr(lf + 1);
+  if (rest.find(u'\n') != std::u16string_view::npos) return false;
+  phone.assign(first);
+  comment.assign(rest);
+  return true;
+}
+
+}  // namespace
+
 int ReadKml(LoadContext& ctx, ByteSpan bytes) {
   Document& doc = ctx.doc;
   std::string converted;
@@ -156,9 +179,11 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
           // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
           std::u16string text =
               cdata ? Utf8Cut(description, kMaxDescriptionUnits) : ElementText(description, kMaxDescriptionUnits);
-          BreaksToLineFeeds(text);
           std::u16string phone, comment;
-          SplitDescription(text, phone, comment);
+          if (cdata || !SplitOwnDescription(text, phone, comment)) {
+            BreaksToLineFeeds(text);
+            SplitDescription(text, phone, comment);
+          }
           if (cdata) comment = DecodeElementText(comment);
           if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
           if (!phone.empty()) SetPhoneCell(doc, phone, row);

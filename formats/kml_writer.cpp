@@ -12,6 +12,9 @@ int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* prog
   if (!WriteUtf8(out, LoadText(msg::kKmlHeader))) return msg::kWriteFailed;
   // The hand-off writes the selection, as an export does.
   const auto rows = RowsToWrite(doc, mode);
+  static const RowTemplate placemark(msg::kKmlPlacemark);
+  std::u16string line, phone;
+  std::string bytes;
   std::size_t done = 0;
   for (int row : rows) {
     ++done;
@@ -19,13 +22,13 @@ int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* prog
     const std::u16string lat = FileCoordinate(doc, row, kColLat);
     if (lng.empty() || lat.empty()) continue;
     const std::u16string name = EncodeEntities(doc.table.GetCell(row, kColName));
-    const std::u16string phone = doc.table.GetCell(row, kColPhone);
+    doc.table.ReadCell(row, kColPhone, phone);
     const std::u16string comment = EncodeEntities(doc.table.GetCell(row, kColComment));
     const bool described = !phone.empty() || !comment.empty();
-    const std::u16string line = FormatMessage(
-        msg::kKmlPlacemark, {name, described ? u"<description>" : u"", phone, comment.empty() ? u"" : u"\n",
-                comment, described ? u"</description>" : u"", lng, lat});
-    if (!WriteUtf8(out, line)) return msg::kWriteFailed;
+    line.clear();
+    placemark.AppendTo(line, {name, described ? u"<description>" : u"", phone, comment.empty() ? u"" : u"\n",
+                              comment, described ? u"</description>" : u"", lng, lat});
+    if (!WriteUtf8(out, line, bytes)) return msg::kWriteFailed;
     ++written;
     if (placemarks != nullptr) *placemarks = written;
     ReportProgress(progress, rows.size(), done);

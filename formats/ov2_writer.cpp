@@ -53,12 +53,14 @@ const std::u16string& CellText(const Document& doc, int row, int column, std::si
   return buffer;
 }
 
-// The name, or the name, '>' and the phone.
-std::u16string& RecordText(const Document& doc, int row, std::size_t* name_length) {
+// The name, or the name, '>' and the phone. With `replaced`, characters the device
+// code cannot carry become '?' (and `replaced` tells whether any did).
+std::u16string& RecordText(const Document& doc, int row, std::size_t* name_length, bool* replaced = nullptr) {
   thread_local std::u16string text, phone;
   CellText(doc, row, kColName, kMaxNameChars, text);
-  *name_length = text.size();
   CellText(doc, row, kColPhone, kMaxPhoneChars, phone);
+  if (replaced) *replaced = ReplaceUncarriedChars(text) | ReplaceUncarriedChars(phone);
+  *name_length = text.size();
   if (!phone.empty()) {
     text.push_back(u'>');
     text += phone;
@@ -198,14 +200,19 @@ std::size_t EncodeNarrowSimpleRecord(const PoiTable::StoredText& name, const Poi
   return length;
 }
 
-std::size_t EncodeSimpleRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out) {
+std::size_t EncodeSimpleRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out,
+                               bool& name_changed) {
   const PoiTable::StoredText stored_name = doc.table.StoredCell(row, kColName);
   const PoiTable::StoredText stored_phone = doc.table.StoredCell(row, kColPhone);
   const PoiTable::StoredText stored_comment = doc.table.StoredCell(row, kColComment);
   if (!stored_name.wide && !stored_phone.wide && !stored_comment.wide)
     return EncodeNarrowSimpleRecord(stored_name, stored_phone, stored_comment, lng, lat, out);
+  // No form of this record carries what the device code cannot: such a character
+  // becomes '?' rather than another character.
   std::size_t name_length = 0;
-  std::u16string& text = RecordText(doc, row, &name_length);
+  bool replaced = false;
+  std::u16string& text = RecordText(doc, row, &name_length, &replaced);
+  name_changed = name_changed || replaced;
   // A record of 14 bytes would make the whole file unreadable; one space reads
   // back as the same empty name.
   if (text.empty()) text = u" ";
@@ -237,12 +244,72 @@ std::size_t EncodeSimpleRecord(const Document& doc, int row, std::int32_t lng, s
   return length;
 }
 
-std::size_t EncodeCompactRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out) {
+// The comment's leading number is the record number.
+std::uint32_t CompactRecordNumber(const std::u16string& comment) {
+  std::uint32_t number = 0;
+  for (char16_t c : comment) {
+    if (c < u'0' || c > u'9') break;
+    number = (number * 10 + (c - u'0')) & 0xFFFFFF;
+  }
+  return number;
+}
+
+void PutCompactHeader(std::uint8_t* out, std::size_t count_byte, std::int32_t lng, std::int32_t lat) {
+  out[0] = kOv2Compact;
+  out[1] = static_cast<std::uint8_t>(count_byte);
+  SetLe32(out + 2, static_cast<std::uint32_t>(lng));
+  SetLe32(out + 6, static_cast<std::uint32_t>(lat));
+}
+
+// The compact form that stores 16-bit units as they are, for texts the device code
+// cannot carry. ASCII from space to 'z' takes one byte, so does a unit up to 163
+// above the base unit; any other unit takes three.
+std::size_t EncodeLiteralCompactRecord(const std::u16string& text, const std::u16string& comment, std::int32_t lng,
+                                       std::int32_t lat, std::uint8_t* out) {
+  constexpr std::size_t kMaxCodeBytes = 255 - 5;
+  constexpr char16_t kWindow = 0xFE - 0x5B;
+  char16_t base = 0xFFFF;
+  for (char16_t c : text) {
+    if (c < 0x20 || c > 0x7A) base = std::min(base, c);
+  }
+  const std::uint32_t number = CompactRecordNumber(comment);
+  out[10] = 10;
+  out[11] = static_cast<std::uint8_t>(number);
+  out[12] = static_cast<std::uint8_t>(number >> 8);
+  out[13] = static_cast<std::uint8_t>(number >> 16);
+  out[14] = static_cast<std::uint8_t>(base);
+  out[15] = static_cast<std::uint8_t>(base >> 8);
+  std::uint8_t* const codes = out + 16;
+  std::uint8_t* q = codes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair_start = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
+    const std::size_t need = c >= 0x20 && c <= 0x7A ? 1 : (c >= base && c - base <= kWindow ? 1 : 3);
+    // Never half a surrogate pair at the cut.
+    if (static_cast<std::size_t>(q - codes) + need + (pair_start ? 3 : 0) > kMaxCodeBytes) break;
+    if (c >= 0x20 && c <= 0x7A) {
+      *q++ = static_cast<std::uint8_t>(c - 0x20);
+    } else if (need == 1) {
+      *q++ = static_cast<std::uint8_t>(0x5B + (c - base));
+    } else {
+      *q++ = 0xFF;
+      *q++ = static_cast<std::uint8_t>(c);
+      *q++ = static_cast<std::uint8_t>(c >> 8);
+    }
+  }
+  PutCompactHeader(out, 5 + static_cast<std::size_t>(q - codes), lng, lat);
+  return static_cast<std::size_t>(q - out);
+}
+
+std::size_t EncodeCompactRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out,
+                                bool&) {
   std::size_t name_length = 0;
   std::u16string& text = RecordText(doc, row, &name_length);
   if (text.size() > kMaxCompactChars) text.resize(kMaxCompactChars);
   thread_local std::u16string comment_buffer;
   const std::u16string& comment = CellText(doc, row, kColComment, kMaxCommentChars, comment_buffer);
+  if (!std::all_of(text.begin(), text.end(), TomTomCodeCarries))
+    return EncodeLiteralCompactRecord(text, comment, lng, lat, out);
   // Records shorter than 16 bytes are refused by readers, so very short texts get
   // trailing spaces, which name cleaning removes again.
   const std::size_t shortest = comment.empty() ? 2 : 1;
@@ -250,12 +317,7 @@ std::size_t EncodeCompactRecord(const Document& doc, int row, std::int32_t lng, 
   std::uint8_t* q = out + 11;
   std::uint8_t count_byte;
   if (!comment.empty()) {
-    // The comment's leading number is the record number.
-    std::uint32_t number = 0;
-    for (char16_t c : comment) {
-      if (c < u'0' || c > u'9') break;
-      number = (number * 10 + (c - u'0')) & 0xFFFFFF;
-    }
+    const std::uint32_t number = CompactRecordNumber(comment);
     out[10] = 6;
     count_byte = 3;
     *q++ = static_cast<std::uint8_t>(number);
@@ -271,15 +333,12 @@ std::size_t EncodeCompactRecord(const Document& doc, int row, std::int32_t lng, 
     *q++ = static_cast<std::uint8_t>(code);
     *q++ = static_cast<std::uint8_t>(code >> 8);
   }
-  count_byte = static_cast<std::uint8_t>(count_byte + 2 * text.size());
-  out[0] = kOv2Compact;
-  out[1] = count_byte;
-  SetLe32(out + 2, static_cast<std::uint32_t>(lng));
-  SetLe32(out + 6, static_cast<std::uint32_t>(lat));
+  PutCompactHeader(out, count_byte + 2 * text.size(), lng, lat);
   return static_cast<std::size_t>(q - out);
 }
 
-std::size_t EncodeCameraRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out) {
+std::size_t EncodeCameraRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat, std::uint8_t* out,
+                               bool&) {
   thread_local std::u16string cell;
   out[0] = kOv2Camera;
   doc.table.ReadCell(row, kColComment, cell);
@@ -291,7 +350,9 @@ std::size_t EncodeCameraRecord(const Document& doc, int row, std::int32_t lng, s
   return kOv2CameraSize;
 }
 
-using RecordEncoder = std::size_t (*)(const Document&, int, std::int32_t, std::int32_t, std::uint8_t*);
+// `name_changed` is set when the record could not carry the row's text as it is.
+using RecordEncoder = std::size_t (*)(const Document&, int, std::int32_t, std::int32_t, std::uint8_t*,
+                                      bool& name_changed);
 
 // No record is longer: a wide name of 255 characters, '>' and an 18-digit phone,
 // and a comment of 255.
@@ -301,7 +362,8 @@ std::size_t AppendRecord(RecordEncoder encode, const Document& doc, int row, std
                          std::vector<std::uint8_t>& buffer) {
   const std::size_t start = buffer.size();
   buffer.resize(start + kMaxRecordBytes);
-  const std::size_t length = encode(doc, row, lng, lat, buffer.data() + start);
+  bool name_changed = false;
+  const std::size_t length = encode(doc, row, lng, lat, buffer.data() + start, name_changed);
   buffer.resize(start + length);
   return length;
 }
@@ -316,6 +378,8 @@ class Ov2Writer {
  public:
   Ov2Writer(Document& doc, LoadMode mode, OutputFile& out, const Ov2WriteOptions& options)
       : doc_(doc), mode_(mode), out_(out), options_(options), encode_(RecordEncoderFor(doc)) {}
+
+  std::size_t names_changed() const { return names_changed_; }
 
   int Run() {
     if (int err = WriteMark()) return err;
@@ -350,8 +414,10 @@ class Ov2Writer {
     std::uint8_t record[kMaxRecordBytes];
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const int row = rows_[i];
-      const std::size_t length =
-          encode_(doc_, row, CoordinateCellE5(doc_, row, Axis::Lng), CoordinateCellE5(doc_, row, Axis::Lat), record);
+      bool name_changed = false;
+      const std::size_t length = encode_(doc_, row, CoordinateCellE5(doc_, row, Axis::Lng),
+                                         CoordinateCellE5(doc_, row, Axis::Lat), record, name_changed);
+      names_changed_ += name_changed;
       if (!out_.Write(record, length)) return kMsgWriteFailed;
       Progress(i + 1);
     }
@@ -373,6 +439,7 @@ class Ov2Writer {
     std::int64_t gy0 = std::numeric_limits<std::int64_t>::max(), gy1 = std::numeric_limits<std::int64_t>::min();
     bool inside_world = true;
     bool every_coordinate = true;
+    std::size_t names_changed = 0;
   };
 
   // Encodes rows_[begin, end): each row's record, its coordinates and the
@@ -387,7 +454,9 @@ class Ov2Writer {
       xs_[i] = x;
       ys_[i] = y;
       records_[i].at = part.bytes + part.used;
-      const std::size_t length = encode_(doc_, row, x, y, part.bytes + part.used);
+      bool name_changed = false;
+      const std::size_t length = encode_(doc_, row, x, y, part.bytes + part.used, name_changed);
+      part.names_changed += name_changed;
       part.used += length;
       records_[i].size = static_cast<std::uint32_t>(length);
       part.inside_world = part.inside_world && x >= -kMaxLngE5 && x <= kMaxLngE5 && y >= -kMaxLatE5 && y <= kMaxLatE5;
@@ -436,6 +505,7 @@ class Ov2Writer {
     EncodeRows(0, middle, parts[0], true);
     if (helper.joinable()) helper.join();
     if (failure) std::rethrow_exception(failure);
+    for (const EncodedRows& part : parts) names_changed_ += part.names_changed;
     Progress(n);
   }
 
@@ -812,12 +882,16 @@ class Ov2Writer {
   LargeVector<Cell> cells_;
   std::vector<Group> groups_;
   LargeVector<std::uint32_t> cell_rows_;
+  std::size_t names_changed_ = 0;
 };
 
 }  // namespace
 
 int WriteOv2(Document& doc, LoadMode mode, OutputFile& out, const Ov2WriteOptions& options) {
-  return Ov2Writer(doc, mode, out, options).Run();
+  Ov2Writer writer(doc, mode, out, options);
+  const int error = writer.Run();
+  if (options.names_changed) *options.names_changed = writer.names_changed();
+  return error;
 }
 
 std::size_t AppendSimpleRecord(const Document& doc, int row, std::int32_t lng, std::int32_t lat,

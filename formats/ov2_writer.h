@@ -22,6 +22,9 @@ struct Ov2WriteOptions {
   // For new program marks; the system's when null.
   Clock* clock = nullptr;
   RandomSource* random = nullptr;
+  // Told how many rows' texts had characters the device code cannot carry, written
+  // as '?'.
+  std::size_t* names_changed = nullptr;
 };
 
 // Writes the rows of `doc` (mode Save: all rows; Export: the selected rows) to

@@ -142,6 +142,16 @@ int AppendReaderRow(LoadContext& ctx, std::u16string& name) {
   return InsertPoiRow(ctx.doc, kAppendRow, name, ctx.importing());
 }
 
+std::u16string WithDecimalPoint(std::u16string_view field) {
+  std::u16string text(field);
+  const std::size_t comma = text.find(u',');
+  if (comma != std::u16string::npos && text.find_first_of(u",.", comma + 1) == std::u16string::npos &&
+      text.find(u'.') == std::u16string::npos) {
+    text[comma] = u'.';
+  }
+  return text;
+}
+
 NameAndPhone SplitNameAndPhone(std::u16string_view text) {
   std::size_t gt = text.find(u'>');
   if (gt == std::u16string_view::npos) return {text, {}};

@@ -28,6 +28,8 @@ struct LoadContext {
   std::size_t split_open_min_rows = 20000;
   bool rows_made_ahead = false;
   Clock* clock = nullptr;  // for the names of nameless records; the system clock when null
+  // A reader that finds the file broken may say on which line (from 1); 0: none.
+  std::size_t error_line = 0;
 
   bool importing() const { return mode == LoadMode::Import; }
   DuplicateCheckState& duplicate_state() { return duplicates ? *duplicates : own_duplicates; }
@@ -48,6 +50,11 @@ std::u16string_view UnnamedRecordName(LoadContext& ctx);
 // refuses it, and otherwise appends a row (selected during an import). Returns the
 // new row's index, or -1 when no row was made.
 int AppendReaderRow(LoadContext& ctx, std::u16string& name);
+
+// A coordinate written with a single decimal comma, as where the comma separates
+// nothing (tab and semicolon text, XML attribute values), in the decimal-point form
+// the parsers read.
+std::u16string WithDecimalPoint(std::u16string_view field);
 
 // The part of a record's text before the first '>' is the name, the rest the phone.
 struct NameAndPhone {

@@ -168,25 +168,9 @@ char16_t ChooseSeparator(std::u16string_view line) {
   return semicolon ? u';' : u',';
 }
 
-// A coordinate written with a single decimal comma, as where the comma is not the
-// field separator, in the decimal-point form the parsers read.
-std::u16string WithDecimalPoint(std::u16string_view field) {
-  std::u16string text(field);
-  const std::size_t comma = text.find(u',');
-  if (comma != std::u16string::npos && text.find_first_of(u",.", comma + 1) == std::u16string::npos &&
-      text.find(u'.') == std::u16string::npos) {
-    text[comma] = u'.';
-  }
-  return text;
-}
-
 // The field at `column`, empty when the line has no such field.
 std::u16string_view FieldAt(const std::vector<std::u16string_view>& fields, int column) {
   return column >= 0 && column < static_cast<int>(fields.size()) ? fields[column] : std::u16string_view();
-}
-
-std::vector<std::u16string_view> FieldViews(const std::vector<std::u16string>& fields) {
-  return std::vector<std::u16string_view>(fields.begin(), fields.end());
 }
 
 // The first line may be column titles; they then give the columns of every later line.
@@ -268,11 +252,21 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
     return Utf8ToUtf16(AsChars(bytes));
   }
   *found = TextEncoding::Ansi;
+  // ASCII reads the same in every ANSI code page, without a converter.
+  if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; }))
+    return std::u16string(bytes.begin(), bytes.end());
   return CodePageToUtf16(AsChars(bytes), 0);
 }
 
-std::vector<std::u16string> SplitCommaLine(std::u16string_view line, char16_t separator) {
-  std::vector<std::u16string> fields(1);
+void SplitCommaLine(std::u16string_view line, char16_t separator, std::vector<std::u16string>& fields) {
+  // The strings of the last line are kept, so a file of like lines allocates once.
+  std::size_t used = 0;
+  auto next_field = [&]() -> std::u16string& {
+    if (used == fields.size()) fields.emplace_back();
+    fields[used].clear();
+    return fields[used++];
+  };
+  std::u16string* field = &next_field();
   bool quoted = false;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -284,18 +278,27 @@ std::vector<std::u16string> SplitCommaLine(std::u16string_view line, char16_t se
         ++i;
       }
       // A field that is exactly "" is empty, as spreadsheets quote every field.
-      if (run == 2 && !quoted && IsBlank(fields.back()) && IsBlankUpTo(line.substr(i), separator)) continue;
-      fields.back().append(run / 2, u'"');
+      if (run == 2 && !quoted && IsBlank(*field) && IsBlankUpTo(line.substr(i), separator)) continue;
+      field->append(run / 2, u'"');
       if (run % 2 == 1) quoted = !quoted;
       continue;
     }
     if (c == separator && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back().push_back(c);
+      field = &next_field();
+      ++i;
+      continue;
     }
-    ++i;
+    std::size_t end = i + 1;
+    while (end < line.size() && line[end] != u'"' && (quoted || line[end] != separator)) ++end;
+    field->append(line.substr(i, end - i));
+    i = end;
   }
+  fields.resize(used);
+}
+
+std::vector<std::u16string> SplitCommaLine(std::u16string_view line, char16_t separator) {
+  std::vector<std::u16string> fields;
+  SplitCommaLine(line, separator, fields);
   return fields;
 }
 
@@ -334,10 +337,12 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   LineColumns line_columns(TextColumns{.lng = 0, .lat = 1, .name = 2, .comment = 3, .phone = 4});
   char16_t separator = u',';
   std::u16string name_copy;
+  std::vector<std::u16string> owned;
+  std::vector<std::u16string_view> fields;
   ForEachLine(text, ctx, true, [&](std::u16string_view line) {
     if (line_columns.before_first()) separator = ChooseSeparator(line);
-    const std::vector<std::u16string> owned = SplitCommaLine(line, separator);
-    const std::vector<std::u16string_view> fields = FieldViews(owned);
+    SplitCommaLine(line, separator, owned);
+    fields.assign(owned.begin(), owned.end());
     if (fields.size() < 3 || !line_columns.IsRow(fields)) return;
     const TextColumns& columns = line_columns.get();
     // TomTom's own .asc files carry the phone in the name, after '>', as .ov2 does.

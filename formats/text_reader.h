@@ -32,6 +32,8 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type);
 // quotes gives n/2 quotes and an odd run switches the quoted state, in which
 // separators belong to the field. A field that is exactly "" is empty.
 std::vector<std::u16string> SplitCommaLine(std::u16string_view line, char16_t separator = u',');
+// The same into `fields`, whose strings are reused.
+void SplitCommaLine(std::u16string_view line, char16_t separator, std::vector<std::u16string>& fields);
 
 // Cuts the phone off the tail of a last comment field; returns the phone ("" when
 // the field does not end in one) and leaves the rest in `field`.

@@ -1,5 +1,6 @@
 #include "formats/tomtom_code.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quill {
@@ -73,6 +74,26 @@ char16_t TomTomCodeToChar(char16_t code) {
     t = u16(t - 1);
   if (t > 0xA000) t = u16(t + 0x5000);
   return char16_t(t);
+}
+
+bool TomTomCodeCarries(char16_t c) { return c <= 0xA000 || c > 0xF000; }
+
+bool ReplaceUncarriedChars(std::u16string& text) {
+  if (std::all_of(text.begin(), text.end(), TomTomCodeCarries)) return false;
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (TomTomCodeCarries(c)) {
+      out.push_back(c);
+      continue;
+    }
+    out.push_back(u'?');
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (pair) ++i;
+  }
+  text = std::move(out);
+  return true;
 }
 
 std::u16string TomTomNameToFileName(std::u16string_view path) {

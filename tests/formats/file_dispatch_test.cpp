@@ -151,6 +151,12 @@ TEST_F(FileDispatchTest, FailedOpenLeavesANewEmptyDocument) {
 
   EXPECT_FALSE(files.OpenPath(dir.U("missing.ov2")));
   EXPECT_EQ(prompter.asked.back().id, kMsgCannotOpen);
+
+  // A reader that knows where the file is broken has the message name the line.
+  WriteBytes(dir / "bad.gpx", "<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\n<wpt lat=\"1\"></wpt>\n</gpx>");
+  EXPECT_FALSE(files.OpenPath(dir.U("bad.gpx")));
+  EXPECT_EQ(prompter.asked.back().id, kMsgDamaged);
+  EXPECT_EQ(prompter.asked.back().arg, u"bad.gpx, l\u00EDnea 3");
 }
 
 TEST_F(FileDispatchTest, SaveAsTakesTheNewNameExportDoesNot) {
@@ -174,6 +180,22 @@ TEST_F(FileDispatchTest, SaveAsTakesTheNewNameExportDoesNot) {
 
   ASSERT_TRUE(files.OpenPath(dir.U("sel.ov2")));
   EXPECT_EQ(Names(), std::vector<std::u16string>{u"Uno"});
+}
+
+TEST_F(FileDispatchTest, ASaveTellsOnceHowManyNamesTheDeviceCodeCouldNotCarry) {
+  Open("a.ov2", {"Uno"});
+  ASSERT_TRUE(files.Save());
+  EXPECT_EQ(prompter.count(msg::kNamesCharactersReplaced), 0);
+
+  for (const char16_t* name : {u"Caf\u00E9 \U0001F600", u"\uC11C\uC6B8", u"\u4E2D"}) {
+    SetPoiCell(doc, InsertPoiRow(doc, kAppendRow, name, false), kColLng, u"1");
+  }
+  ASSERT_TRUE(files.Save());
+  EXPECT_EQ(prompter.count(msg::kNamesCharactersReplaced), 1);
+  EXPECT_EQ(prompter.asked.back().arg, u"2");
+  EXPECT_EQ(prompter.asked.back().icon, MessageIcon::Information);
+  ASSERT_TRUE(files.OpenPath(dir.U("a.ov2")));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Uno", u"Caf\u00E9 ?", u"??", u"\u4E2D"}));
 }
 
 TEST_F(FileDispatchTest, TheVariantTheReaderFindsIsWhatSaveWrites) {
@@ -241,6 +263,17 @@ TEST_F(FileDispatchTest, SaveFallsBackToSaveAsButTheAutomaticSaveNever) {
   EXPECT_TRUE(files.Save());
   EXPECT_EQ(chooser.shown.back().preselected_entry, 1);
   EXPECT_EQ(state.path, dir.U("g.ov2"));
+
+  // Nor can a KMZ: its archive is never overwritten with something else.
+  doc.modified = true;
+  state.path = dir.U("m.kmz");
+  state.file_type = FileType{FileFormat::Kmz};
+  EXPECT_FALSE(files.AutosaveTick());
+  chooser.answers.push_back(FileDialogAnswer{1, dir.U("m.ov2")});
+  EXPECT_TRUE(files.Save());
+  EXPECT_EQ(chooser.shown.size(), 4u);
+  EXPECT_EQ(state.path, dir.U("m.ov2"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.kmz"));
 
   // With a path the automatic save writes quietly, and only when modified.
   doc.modified = true;

@@ -37,6 +37,7 @@ const DialogCase kDialogCases[] = {
     {"no extension reads as tab text", LoadMode::Open, 3, u"/d.kml/x", kTab, nullptr},
     {"gpi saved as ov2 under an ov2 name", LoadMode::Save, 1, u"/d/x.gpi", kOv2, u"/d/x.ov2"},
     {"upper-case gpi too", LoadMode::Export, 4, u"/d/x.GPI", kOv2, u"/d/x.ov2"},
+    {"kmz, never written, saved as ov2 too", LoadMode::Save, 3, u"/d/x.kmz", kOv2, u"/d/x.ov2"},
     {"txt with the UTF-8 comma entry is UTF-8 tab text", LoadMode::Save, 7, u"/d/x.txt",
      TextType(FileFormat::TabText, TextEncoding::Utf8), nullptr},
     {"csv with the kml entry is ANSI csv", LoadMode::Save, 3, u"/d/x.csv",
@@ -83,13 +84,14 @@ TEST(FileTypes, PreselectedEntry) {
 }
 
 TEST(FileTypes, FilterListsCarryTextAndPattern) {
-  ASSERT_EQ(OpenFilters().size(), 9u);
+  ASSERT_EQ(OpenFilters().size(), 10u);
   ASSERT_EQ(SaveFilters().size(), 16u);
   EXPECT_EQ(FilterLabel(OpenFilters()[0]), u"Fichero TomTom POI (*.ov2)");
   EXPECT_EQ(FilterLabel(SaveFilters()[6]), u"Fichero Texto, UTF-8 Separado por Coma (*.csv)");
   EXPECT_EQ(OpenFilters()[8].pattern, u"*.txt");
   EXPECT_EQ(FiltersFor(LoadMode::Export).size(), 16u);
-  EXPECT_EQ(FiltersFor(LoadMode::Import).size(), 9u);
+  EXPECT_EQ(FilterLabel(OpenFilters()[9]), u"Fichero Google Earth comprimido (*.kmz)");
+  EXPECT_EQ(FiltersFor(LoadMode::Import).size(), 10u);
   EXPECT_EQ(FileDialogTitleId(LoadMode::Export), 14213);
   // Every entry's chosen type is an index the dispatch knows how to handle, and
   // reopening the written type preselects the same Save entry.

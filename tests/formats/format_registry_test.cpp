@@ -37,6 +37,8 @@ TEST(FormatRegistry, OutsideNumbersAndTypesConvertBothWays) {
     EXPECT_EQ(IndexOfFileType(*type), c.back);
   }
   for (int outside : {-1, 22, 100}) EXPECT_FALSE(FileTypeFromIndex(outside).has_value()) << outside;
+  // KMZ came after the numbers: it has none, and takes none of the text variants'.
+  EXPECT_EQ(IndexOfFileType({FileFormat::Kmz}), -1);
   // A format without encodings ignores one it is given.
   EXPECT_EQ(IndexOfFileType({FileFormat::Kml, TextEncoding::Utf8, true}), 3);
 }
@@ -53,6 +55,7 @@ TEST(FormatRegistry, DialogEntriesFollowTheRows) {
       {LoadMode::Open, 2, u"/a/list.txt", {FileFormat::Phonebook}},
       {LoadMode::Open, 9, u"/a/list.txt", {FileFormat::TabText}},
       {LoadMode::Open, 5, u"/a/x.gpi", {FileFormat::Gpi}},
+      {LoadMode::Open, 10, u"/a/x.kmz", {FileFormat::Kmz}},
       {LoadMode::Save, 1, u"/a/x.ov2", {FileFormat::Ov2}},
       {LoadMode::Save, 2, u"/a/x.txt", {FileFormat::Phonebook}},
       {LoadMode::Save, 6, u"/a/x.csv", {FileFormat::Csv, TextEncoding::Unicode, true}},
@@ -65,7 +68,7 @@ TEST(FormatRegistry, DialogEntriesFollowTheRows) {
     EXPECT_EQ(TypeFromDialog(c.mode, c.entry, c.path).type, c.type);
     EXPECT_EQ(PreselectedEntry(c.mode, c.type), c.entry);
   }
-  EXPECT_EQ(OpenFilters().size(), 9u);
+  EXPECT_EQ(OpenFilters().size(), 10u);
   EXPECT_EQ(SaveFilters().size(), 16u);
 }
 

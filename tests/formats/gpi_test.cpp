@@ -64,6 +64,32 @@ std::string Waypoint(double lat, double lon, const std::string& name, const std:
   return r + body;
 }
 
+// A sub-record holding one string list, as Garmin's tools write descriptions,
+// addresses and contacts: type, flags, size, the list's length, "EN", the text.
+std::string TextRecord(unsigned type, const std::string& text) {
+  std::string list;
+  Put32(list, static_cast<std::uint32_t>(text.size() + 4));
+  list += "EN";
+  Put16(list, static_cast<unsigned>(text.size()));
+  list += text;
+  std::string r;
+  Put16(r, type);
+  Put16(r, 0);
+  Put32(r, static_cast<std::uint32_t>(list.size()));
+  return r + list;
+}
+
+// A waypoint whose texts are sub-records after its name.
+std::string WaypointWithRecords(const std::string& name, const std::string& records) {
+  std::string r = Waypoint(40.5, -3.5, name);
+  const std::uint32_t main = static_cast<std::uint32_t>(r.size() - 12);
+  r.replace(4, 4, std::string(4, '\0'));
+  std::string size;
+  Put32(size, static_cast<std::uint32_t>(main + records.size()));
+  r.replace(4, 4, size);
+  return r + records;
+}
+
 const std::string kTrailer(40, '\0');  // the scan stops 32 bytes before the end
 
 int Read(Document& doc, const std::string& gpi) {
@@ -84,6 +110,30 @@ TEST(GpiReader, ReadsWaypointsNamesAndTextBlocks) {
   EXPECT_EQ(rows[1], (Cells{"Second", "151.21530", "-33.85678", "", "Call 12345 6"}));
   // a block that starts with a line end is not read
   EXPECT_EQ(rows[2], (Cells{"Third", "2.00000", "1.00000", "", ""}));
+}
+
+TEST(GpiReader, EachTextSubRecordIsReadByItsOwnLength) {
+  struct Case {
+    const char* what;
+    std::string records;
+    Cells expected;
+  } cases[] = {
+      {"description, address and contact",
+       TextRecord(10, "Plaza central") + TextRecord(11, "Calle Mayor 1\r\nMadrid") + TextRecord(12, "+34 91 123 45 67"),
+       {"Sol", "-3.50000", "40.50000", "34 91 123 45 67", "Plaza central&Calle Mayor 1&Madrid&+34 91 123 45 67"}},
+      {"the description written again as the address is taken once",
+       TextRecord(10, "+34 91 123 45 67") + TextRecord(11, "+34 91 123 45 67") + std::string("\x05\x00\x00\x00\x01", 5),
+       {"Sol", "-3.50000", "40.50000", "34 91 123 45 67", "+34 91 123 45 67"}},
+      {"an \"EN\" inside a text is text",
+       TextRecord(10, "OPEN EN ROUTE") + TextRecord(11, "Centro"),
+       {"Sol", "-3.50000", "40.50000", "", "OPEN EN ROUTE&Centro"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document doc;
+    ASSERT_EQ(Read(doc, Header() + WaypointWithRecords("Sol", c.records) + kTrailer), 0);
+    EXPECT_EQ(AllRows(doc), std::vector<Cells>{c.expected});
+  }
 }
 
 TEST(GpiReader, TheHeaderValueMovesTheChecks) {

@@ -17,31 +17,40 @@ int Read(Document& doc, const std::string& gpx) {
   return ReadGpx(ctx, Bytes(gpx));
 }
 
-TEST(GpxReader, AcceptsOnlyTheStrictStartTag) {
+TEST(GpxReader, AcceptsAnyWellFormedStartTag) {
   struct Case {
-    const char* start_tag;
-    bool accepted;
+    const char* waypoint;
+    const char* name;  // nullptr: refused as damaged
   };
   const Case cases[] = {
-      {"<wpt lat=\"40.41\" lon=\"-3.70\">", true},
-      {"<wpt lon=\"-3.70\" lat=\"40.41\">", true},
-      {"<wpt  lat = \"40.41\"\n\tlon=  \"-3.70\">", true},
-      {"<WPT LAT=\"40.41\" LON=\"-3.70\">", true},
-      {"<wpt lat=\"40.41\" lon=\"-3.70\" ele=\"5\">", false},
-      {"<wpt lat='40.41' lon='-3.70'>", false},
-      {"<wpt lat=\"40.41\" lon=\"-3.70\"/>", false},
-      {"<wpt lat=\"40.41\" lon=\"-3.70\" >", false},
-      {"<wpt lat=\"40.41\">", false},
-      {"<wpt lat=\"40.41\" lon=\"-3.70", false},
+      {"<wpt lat=\"40.41\" lon=\"-3.70\"><name>Sol</name></wpt>", "Sol"},
+      {"<wpt lon=\"-3.70\" lat=\"40.41\"><name>Sol</name></wpt>", "Sol"},
+      {"<wpt  lat = \"40.41\"\n\tlon=  \"-3.70\"><name>Sol</name></wpt>", "Sol"},
+      {"<WPT LAT=\"40.41\" LON=\"-3.70\"><name>Sol</name></WPT>", "Sol"},
+      {"<wpt lat=\"40.41\" lon=\"-3.70\" ele=\"5\"><name>Sol</name></wpt>", "Sol"},
+      {"<wpt lat='40.41' lon='-3.70'><name>Sol</name></wpt>", "Sol"},
+      {"<wpt lat=\"40.41\" lon=\"-3.70\" ><name>Sol</name></wpt>", "Sol"},
+      {"<wpt xmlns:x=\"urn:x\" x:note='a \"quoted\" > sign' lat=\"40.41\" lon='-3.70'><name>Sol</name></wpt>", "Sol"},
+      {"<wpt lat=\"40.41\" lon=\"-3.70\"/>", "Nuevo POI 3/7 PM 3:05:09"},
+      {"<wpt lat=\"40.41\" lon=\"-3.70\" />", "Nuevo POI 3/7 PM 3:05:09"},
+      {"<wpt lat=\"40.41\"><name>Sol</name></wpt>", nullptr},
+      {"<wpt lat=\"40.41\" lon=\"-3.70", nullptr},
+      {"<wpt lat=\"40.41\" lon=-3.70><name>Sol</name></wpt>", nullptr},
+      {"<wpt lat=\"40.41\"lon=\"-3.70\"><name>Sol</name></wpt>", nullptr},
+      {"<wpt lat=\"40.41\" lon=\"-3.70\" ele><name>Sol</name></wpt>", nullptr},
+      {"<wpt lat=\"40.41\" lon=\"-3.70\"><name>Sol</name>", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.start_tag);
+    SCOPED_TRACE(c.waypoint);
     Document doc;
-    const int rc = Read(doc, std::string("<gpx>") + c.start_tag + "<name>Sol</name></wpt></gpx>");
-    if (c.accepted) {
+    testing::FixedClock clock;
+    LoadContext ctx(doc);
+    ctx.clock = &clock;
+    const int rc = ReadGpx(ctx, Bytes(std::string("<gpx>") + c.waypoint + "</gpx>"));
+    if (c.name) {
       EXPECT_EQ(rc, 0);
       ASSERT_EQ(doc.table.RowCount(), 1);
-      EXPECT_EQ(AllRows(doc)[0], (Cells{"Sol", "-3.70000", "40.41000", "", ""}));
+      EXPECT_EQ(AllRows(doc)[0], (Cells{c.name, "-3.70000", "40.41000", "", ""}));
     } else {
       EXPECT_EQ(rc, 14224);
       EXPECT_EQ(doc.table.RowCount(), 0);
@@ -66,6 +75,13 @@ TEST(GpxReader, ReadsNamePhoneAndComment) {
       {"a remark in cmt beside a desc leaves the phone empty",
        "<ele>5</ele><time>2020-01-01T00:00:00Z</time><name>GB</name><cmt>Paris</cmt><desc>Paris, &quot;Champ&quot;</desc><sym>Flag</sym>",
        {"GB", "-3.70000", "40.41000", "", "Paris, \"Champ\""}},
+      {"a phone in cmt wins over Garmin's, and a desc over its address",
+       "<name>G</name><cmt>91 1</cmt><desc>Bar</desc><extensions><gpxx:WaypointExtension><gpxx:Address>"
+       "<gpxx:City>Ro</gpxx:City></gpxx:Address><gpxx:PhoneNumber>92 2</gpxx:PhoneNumber></gpxx:WaypointExtension></extensions>",
+       {"G", "-3.70000", "40.41000", "91 1", "Bar"}},
+      {"Garmin elements only by their whole names, an empty address gives nothing",
+       "<name>G</name><extensions><gpxx:PhoneNumberType>93 3</gpxx:PhoneNumberType><gpxx:Address/></extensions>",
+       {"G", "-3.70000", "40.41000", "", ""}},
       {"UTF-8 and CDATA", "<name><![CDATA[Caf\xC3\xA9 <b>]]></name><desc>\xE6\x9D\xB1</desc>",
        {"Caf\xC3\xA9 <b", "-3.70000", "40.41000", "", "\xE6\x9D\xB1"}},
   };
@@ -101,19 +117,21 @@ TEST(GpxReader, PassesOverOtherElements) {
   EXPECT_EQ(empty.table.RowCount(), 0);
 }
 
-TEST(GpxReader, DamagedWaypointsStopWith14224AndEarlierRowsStay) {
-  const std::string good = "<wpt lat=\"1\" lon=\"2\"><name>Good</name></wpt>";
+TEST(GpxReader, DamagedWaypointsStopWith14224AtTheirLineAndEarlierRowsStay) {
+  const std::string good = "<wpt lat=\"1\" lon=\"2\">\n<name>Good</name>\n</wpt>\n";
   const std::pair<const char*, std::string> cases[] = {
       {"no end tag", "<wpt lat=\"1\" lon=\"2\"><name>X</name>"},
       {"name not closed", "<wpt lat=\"1\" lon=\"2\"><name>X</wpt>"},
       {"cmt not closed", "<wpt lat=\"1\" lon=\"2\"><name>X</name><cmt>1</wpt>"},
       {"desc not closed", "<wpt lat=\"1\" lon=\"2\"><name>X</name><desc>d</wpt>"},
-      {"unknown attribute", "<wpt lat=\"1\" lon=\"2\" x=\"3\"><name>X</name></wpt>"},
+      {"unquoted attribute", "<wpt lat=\"1\" lon=\"2\" x=3><name>X</name></wpt>"},
   };
   for (const auto& [what, bad] : cases) {
     SCOPED_TRACE(what);
     Document doc;
-    EXPECT_EQ(Read(doc, "<gpx>" + good + bad + "</gpx>"), 14224);
+    LoadContext ctx(doc);
+    EXPECT_EQ(ReadGpx(ctx, Bytes("<gpx>\n" + good + bad + "</gpx>")), 14224);
+    EXPECT_EQ(ctx.error_line, 5u);
     ASSERT_EQ(doc.table.RowCount(), 1);
     EXPECT_EQ(doc.table.GetCell(0, kColName), u"Good");
   }

@@ -114,12 +114,14 @@ inline int AddRow(Document& doc, std::u16string_view name, std::u16string_view l
 }
 
 inline ByteVector WriteBytes(Document& doc, bool optimise, bool mark = false, LoadMode mode = LoadMode::Save,
-                             std::size_t split_from_rows = Ov2WriteOptions{}.split_from_rows) {
+                             std::size_t split_from_rows = Ov2WriteOptions{}.split_from_rows,
+                             std::size_t* names_changed = nullptr) {
   MemoryOutputFile out;
   Ov2WriteOptions options;
   options.optimise_poi = optimise;
   options.signal_mark = mark;
   options.split_from_rows = split_from_rows;
+  options.names_changed = names_changed;
   WriteOv2(doc, mode, out, options);
   return out.bytes();
 }

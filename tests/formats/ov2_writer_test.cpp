@@ -282,6 +282,65 @@ TEST(Ov2Write, CompactTextIsCutAt126Characters) {
   EXPECT_EQ(RowsOf(back)[0][0], std::string(126, 'n'));
 }
 
+TEST(Ov2Write, NamesKeepEveryCharacterTheRecordCanCarryAndNoOtherTakesItsPlace) {
+  struct Case {
+    const char* what;
+    bool compact;
+    std::vector<Row> rows, back;
+    std::size_t changed;
+  } cases[] = {
+      // Simple records have only the device code: what it cannot carry becomes '?'.
+      {"simple records",
+       false,
+       {{"Caf\xC3\xA9 \xF0\x9F\x98\x80 Pizza", "2.00000", "41.00000", "", "12"},
+        {"\xEC\x84\x9C\xEC\x9A\xB8 \xED\x83\x80\xEC\x9B\x8C", "2.00000", "41.00000", "91", "12"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC \xE2\x82\xAC", "2.00000", "41.00000", "", "12"}},
+       {{"Caf\xC3\xA9 ? Pizza", "2.00000", "41.00000", "", "12"},
+        {"?? ??", "2.00000", "41.00000", "91", "12"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC \xE2\x82\xAC", "2.00000", "41.00000", "", "12"}},
+       2},
+      // Compact records have a form that stores the units as they are.
+      {"compact records",
+       true,
+       {{"Caf\xC3\xA9 \xF0\x9F\x98\x80 Pizza", "2.00000", "41.00000", "", "12"},
+        {"\xEC\x84\x9C\xEC\x9A\xB8 \xED\x83\x80\xEC\x9B\x8C", "2.00000", "41.00000", "91", "12"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC \xE2\x82\xAC", "2.00000", "41.00000", "", "12"}},
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t split_from : {std::size_t{1}, std::size_t{1000}}) {
+      for (bool optimise : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + (optimise ? " optimised" : " plain") + (split_from == 1 ? " split" : ""));
+        Document doc;
+        doc.compact_records = c.compact;
+        for (const Row& r : c.rows) {
+          AddRow(doc, Utf8ToUtf16(r[0]), Utf8ToUtf16(r[1]), Utf8ToUtf16(r[2]), Utf8ToUtf16(r[3]), Utf8ToUtf16(r[4]));
+        }
+        std::size_t changed = 99;
+        ByteVector file = WriteBytes(doc, optimise, false, LoadMode::Save, split_from, &changed);
+        Document back;
+        ASSERT_EQ(OpenBytes(back, file), 0);
+        EXPECT_EQ(RowsOf(back), c.back.empty() ? c.rows : c.back);
+        EXPECT_EQ(changed, c.changed);
+      }
+    }
+  }
+}
+
+TEST(Ov2Write, LongCompactTextOfOtherUnitsIsCutBetweenCharacters) {
+  std::u16string faces;
+  for (int i = 0; i < 70; ++i) faces += u"\U0001F600";
+  Document doc;
+  doc.compact_records = true;
+  AddRow(doc, faces, u"0.00000", u"0.00000", u"", u"5");
+  Document back;
+  ASSERT_EQ(OpenBytes(back, WriteBytes(doc, false)), 0);
+  const std::u16string name = back.table.GetCell(0, kColName);
+  // Each face takes four bytes of the record's 250: 62 whole ones fit.
+  EXPECT_EQ(name, faces.substr(0, 124));
+}
+
 // The layout as its rules read, with the linear searches they describe. The writer
 // must give the same bytes.
 ByteVector ReferenceLayout(Document& doc) {

@@ -1,16 +1,21 @@
 // Files as the programs people use write them: every fixtures/real/X.ext is read
 // and must give the rows in X.ext.tsv beside it (name, longitude, latitude, phone,
-// comment, one row a line), and those rows must survive a save in the variant read.
+// comment, one row a line), and those rows must survive a save in the variant read
+// (a KMZ is saved as KML, a Garmin file as .ov2).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "format_test_support.h"
+#include "formats/gpi_reader.h"
 #include "formats/gpx_reader.h"
 #include "formats/gpx_writer.h"
 #include "formats/kml_reader.h"
 #include "formats/kml_writer.h"
+#include "formats/kmz_reader.h"
+#include "formats/ov2_reader.h"
+#include "formats/ov2_writer.h"
 #include "formats/text_reader.h"
 #include "formats/text_writer.h"
 #include "support/platform_stubs.h"
@@ -43,6 +48,8 @@ FileType TypeOfExtension(const std::string& name) {
   if (ext == ".txt") return FileType{FileFormat::TabText};
   if (ext == ".kml") return FileType{FileFormat::Kml};
   if (ext == ".gpx") return FileType{FileFormat::Gpx};
+  if (ext == ".kmz") return FileType{FileFormat::Kmz};
+  if (ext == ".gpi") return FileType{FileFormat::Gpi};
   return FileType{FileFormat::Csv};
 }
 
@@ -54,13 +61,24 @@ int ReadFile(Document& doc, const std::string& bytes, FileType& type) {
   switch (type.format) {
     case FileFormat::TabText: return ReadTabText(ctx, test::Bytes(bytes), type);
     case FileFormat::Kml: return ReadKml(ctx, test::Bytes(bytes));
+    case FileFormat::Kmz: return ReadKmz(ctx, test::Bytes(bytes));
+    case FileFormat::Gpi: return ReadGpi(ctx, test::Bytes(bytes));
+    case FileFormat::Ov2: return ReadOv2(ctx, test::Bytes(bytes));
     case FileFormat::Gpx: return ReadGpx(ctx, test::Bytes(bytes));
     default: return ReadCommaText(ctx, test::Bytes(bytes), type);
   }
 }
 
-int WriteFile(const Document& doc, OutputFile& out, const FileType& type) {
+// What a save writes: a KMZ is saved as KML, a Garmin file as .ov2.
+FileType SavedType(const FileType& type) {
+  if (type.format == FileFormat::Kmz) return FileType{FileFormat::Kml};
+  if (type.format == FileFormat::Gpi) return FileType{FileFormat::Ov2};
+  return type;
+}
+
+int WriteFile(Document& doc, OutputFile& out, const FileType& type) {
   switch (type.format) {
+    case FileFormat::Ov2: return WriteOv2(doc, LoadMode::Save, out, Ov2WriteOptions{});
     case FileFormat::TabText: return WriteTabText(doc, LoadMode::Save, out, type);
     case FileFormat::Kml: return WriteKml(doc, LoadMode::Save, out);
     case FileFormat::Gpx: return WriteGpx(doc, LoadMode::Save, out);
@@ -80,11 +98,12 @@ TEST_P(RealFiles, ReadAsTheirUsersExpectAndSurviveASave) {
   EXPECT_EQ(DumpRows(doc), expected);
 
   test::StringOutput out;
-  ASSERT_EQ(WriteFile(doc, out, type), 0);
+  const FileType saved = SavedType(type);
+  ASSERT_EQ(WriteFile(doc, out, saved), 0);
   Document back;
-  FileType back_type{type.format};
+  FileType back_type{saved.format};
   ReadFile(back, out.bytes, back_type);
-  EXPECT_EQ(back_type, type);
+  EXPECT_EQ(back_type, saved);
   EXPECT_EQ(DumpRows(back), DumpRows(doc));
 }
 

@@ -42,6 +42,26 @@ TEST(TomTomCode, InverseBelowA001AndAboveF000) {
   }
 }
 
+TEST(TomTomCode, CharactersTheCodeCannotCarryBecomeOneQuestionMarkEach) {
+  struct Case {
+    std::u16string text, replaced;
+  } cases[] = {
+      {u"Caf\u00E9 \U0001F600 Pizza", u"Caf\u00E9 ? Pizza"},  // a surrogate pair is one character
+      {u"\uC11C\uC6B8", u"??"},
+      {u"\uA000\uA001\uF000\uF001", u"\uA000??\uF001"},  // the edges of the range
+      {std::u16string(u"a") + char16_t(0xD83D), u"a?"},       // a lone surrogate
+      {std::u16string(1, char16_t(0xDE00)) + char16_t(0xD83D), u"??"},
+  };
+  for (const Case& c : cases) {
+    std::u16string text = c.text;
+    EXPECT_TRUE(ReplaceUncarriedChars(text));
+    EXPECT_EQ(text, c.replaced);
+  }
+  std::u16string carried = u"\u4E2D \u20AC \u00E9 \uFFFD";
+  EXPECT_FALSE(ReplaceUncarriedChars(carried));
+  EXPECT_EQ(carried, u"\u4E2D \u20AC \u00E9 \uFFFD");
+}
+
 TEST(TomTomCode, FileNameEscapesOnlyInTheLastComponent) {
   struct Case {
     const char16_t* file;
