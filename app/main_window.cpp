@@ -86,6 +86,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterClipboardCommands();
   RegisterSearchCommands();
   RegisterConvertCommands();
+  RegisterEphemerisCommands();
 
   for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);

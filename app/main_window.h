@@ -136,6 +136,10 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void RegisterConvertCommands();
   void ConvertFolderOfFiles();
 
+  // ephemeris_commands.cpp: the QuickGPSfix update of a drive-mounted device.
+  void RegisterEphemerisCommands();
+  void UpdateEphemeris();
+
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();

@@ -47,6 +47,9 @@ struct Options {
   std::optional<std::string> near;
   std::string unit = "m";
   std::optional<std::string> rows;  // --rows LIST, 1-based
+  // ephemeris
+  std::optional<std::string> ephemeris_chip;    // --chip
+  std::optional<std::string> ephemeris_folder;  // --folder
 };
 
 // Parses options anywhere on the line; nullptr or the problem.

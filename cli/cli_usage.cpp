@@ -16,7 +16,7 @@ struct CommandHelp {
   std::string_view details = {};  // more about the output, after the summary
 };
 
-constexpr std::array<CommandHelp, 5> kCommands = {{
+constexpr std::array<CommandHelp, 6> kCommands = {{
     {"dump", "FILE", "the rows of FILE, one per line: name, longitude, latitude, telephone, comment", ""},
     {"info", "FILE", "kind, row count, compact flag and mark of FILE", ""},
     {"convert", "[OPTIONS] IN OUT", "read IN as Open does and write OUT as Save As does",
@@ -42,6 +42,12 @@ constexpr std::array<CommandHelp, 5> kCommands = {{
      "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the 1-based table\n"
      "row; DISTANCE (near only) is 'base' for the group's first POI and the whole metres from it for\n"
      "the others.\n"},
+    {"ephemeris", "[--chip globallocate|sirf] [--folder DIR]",
+     "download fresh QuickGPSfix data and put it into a device's ephemeris folder",
+     "--chip globallocate|sirf  the device's GPS chip (default: as its ephemeris file says)\n"
+     "--folder DIR  the ephemeris folder (default: the ephem folder of the removable drive that has one)\n",
+     "The data comes from the Ephemeris endpoint (QUILLMAP_EPHEMERIS_URL). Prints the outcome and the folder\n"
+     "on success; a failure's message goes to standard error.\n"},
 }};
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";
