@@ -94,6 +94,10 @@ const char* ParseOptions(int argc, char** argv, Options& o) {
       const char* v = value();
       if (!v) return "--rows needs a list of rows";
       o.rows = v;
+    } else if (a == "--with") {
+      const char* v = value();
+      if (!v) return "--with needs a list of extensions";
+      o.device_with = v;
     } else if (a == "--chip" || a == "--folder") {
       const char* v = value();
       if (!v) return a == "--chip" ? "--chip needs globallocate or sirf" : "--folder needs a folder";

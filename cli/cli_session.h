@@ -47,6 +47,8 @@ struct Options {
   std::optional<std::string> near;
   std::string unit = "m";
   std::optional<std::string> rows;  // --rows LIST, 1-based
+  // device
+  std::optional<std::string> device_with;  // --with bmp,ogg,rpf,vif
   // ephemeris
   std::optional<std::string> ephemeris_chip;    // --chip
   std::optional<std::string> ephemeris_folder;  // --folder

@@ -16,7 +16,7 @@ struct CommandHelp {
   std::string_view details = {};  // more about the output, after the summary
 };
 
-constexpr std::array<CommandHelp, 6> kCommands = {{
+constexpr std::array<CommandHelp, 7> kCommands = {{
     {"dump", "FILE", "the rows of FILE, one per line: name, longitude, latitude, telephone, comment", ""},
     {"info", "FILE", "kind, row count, compact flag and mark of FILE", ""},
     {"convert", "[OPTIONS] IN OUT", "read IN as Open does and write OUT as Save As does",
@@ -42,6 +42,13 @@ constexpr std::array<CommandHelp, 6> kCommands = {{
      "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the 1-based table\n"
      "row; DISTANCE (near only) is 'base' for the group's first POI and the whole metres from it for\n"
      "the others.\n"},
+    {"device", "list | get NAME OUT | put FILE [--with bmp,ogg,rpf,vif] | rm NAME | captures",
+     "POI files and captures on a networked navigation device",
+     "--with bmp,ogg,rpf,vif  put: the associated files beside FILE too\n",
+     "list: EXT<TAB>NAME per POI file, ov2 then bmp, ogg, rpf and vif files. get: NAME.ov2 saved as OUT.\n"
+     "put: FILE (any POI file; other than .ov2 it goes up as .ov2) under its base name. rm: NAME.ov2\n"
+     "and its associated files. captures: NAME<TAB>DATE per screen capture. The device is the Device URL\n"
+     "of the settings or QUILLMAP_DEVICE_URL; a failure prints its message and exits 1.\n"},
     {"ephemeris", "[--chip globallocate|sirf] [--folder DIR]",
      "download fresh QuickGPSfix data and put it into a device's ephemeris folder",
      "--chip globallocate|sirf  the device's GPS chip (default: as its ephemeris file says)\n"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/device_verbs.h"
 #include "cli/ephemeris_verbs.h"
 
 namespace quill {
@@ -9,7 +10,8 @@ namespace quill {
 namespace {
 
 // One row per command; keep each group's rows together, one line each.
-constexpr std::array<CliVerb, 1> kVerbs = {{
+constexpr std::array<CliVerb, 2> kVerbs = {{
+    {"device", RunDeviceVerb},
     {"ephemeris", RunEphemeris},
 }};
 

@@ -3,6 +3,7 @@
 // handed over in the middle of a save, or a device change in the middle of an
 // import, would land in a half-done step. While a command runs they wait on the bus.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <unordered_map>
 
@@ -20,6 +21,10 @@ class BusInbox {
   // The handler of one kind of message; messages of kinds nobody handles (from a
   // newer copy) are dropped.
   void On(std::uint32_t kind, Handler handler) { handlers_[kind] = std::move(handler); }
+  // A kind that must reach the window while a command runs (a device that went away
+  // ends the device dialog the command shows). Other messages read meanwhile are kept
+  // here, in order, until the command ends.
+  void OnEvenWhenBusy(std::uint32_t kind, Handler handler) { urgent_[kind] = std::move(handler); }
 
   // Called when the bus has something and at every tick: hands over what arrived,
   // unless a command is running. Returns false while messages wait for it to end
@@ -30,7 +35,11 @@ class BusInbox {
  private:
   InstanceBus& bus_;
   const BusyCounter& busy_;
+  void Hand(const BusMessage& message);
+
   std::unordered_map<std::uint32_t, Handler> handlers_;
+  std::unordered_map<std::uint32_t, Handler> urgent_;
+  std::deque<BusMessage> held_;
   bool waiting_ = false;
 };
 

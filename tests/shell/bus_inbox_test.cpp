@@ -50,5 +50,28 @@ TEST(BusInboxTest, MessagesWaitForTheRunningCommandThenArriveInOrder) {
   EXPECT_TRUE(bus.arrived.empty());
 }
 
+TEST(BusInboxTest, UrgentKindsArriveDuringACommandAndTheRestKeepsItsOrder) {
+  QueuedBus bus;
+  BusyCounter busy;
+  BusInbox inbox(bus, busy);
+  std::vector<std::string> heard;
+  inbox.On(7, [&](const BusMessage& m) { heard.push_back(m.sender); });
+  inbox.OnEvenWhenBusy(9, [&](const BusMessage& m) { heard.push_back("urgent " + m.sender); });
+  bus.arrived = {{"a", 7, {}}, {"b", 9, {}}, {"c", 7, {}}};
+  {
+    BusyScope command(busy);
+    EXPECT_TRUE(inbox.Deliver());
+    EXPECT_TRUE(inbox.waiting());
+    EXPECT_EQ(heard, std::vector<std::string>{"urgent b"});
+    bus.arrived = {{"d", 7, {}}};
+    EXPECT_TRUE(inbox.Deliver());
+    EXPECT_EQ(heard.size(), 1u);
+  }
+  bus.arrived = {{"e", 9, {}}};
+  EXPECT_TRUE(inbox.Deliver());
+  EXPECT_FALSE(inbox.waiting());
+  EXPECT_EQ(heard, (std::vector<std::string>{"urgent b", "a", "c", "d", "urgent e"}));
+}
+
 }  // namespace
 }  // namespace quill
