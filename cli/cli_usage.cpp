@@ -42,13 +42,21 @@ constexpr std::array<CommandHelp, 7> kCommands = {{
      "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the 1-based table\n"
      "row; DISTANCE (near only) is 'base' for the group's first POI and the whole metres from it for\n"
      "the others.\n"},
-    {"device", "list | get NAME OUT | put FILE [--with bmp,ogg,rpf,vif] | rm NAME | captures",
+    {"device",
+     "list | get NAME OUT | put FILE [--with bmp,ogg,rpf,vif] | rm NAME | captures | "
+     "copy-captures [--format jpg|gif|png|tif|bmp] [--size WxH] [--rotate 0|90|180|270] [--timestamp] FOLDER",
      "POI files and captures on a networked navigation device",
-     "--with bmp,ogg,rpf,vif  put: the associated files beside FILE too\n",
+     "--with bmp,ogg,rpf,vif  put: the associated files beside FILE too\n"
+     "--format jpg|gif|png|tif|bmp  copy-captures: the written format (default: the device's own)\n"
+     "--size WxH  copy-captures: scale to exactly this size\n"
+     "--rotate 0|90|180|270  copy-captures: turn clockwise\n"
+     "--timestamp  copy-captures: the capture's date after its name (live-screendump devices)\n"
+     "--overwrite  copy-captures: replace existing files (default: keep them)\n",
      "list: EXT<TAB>NAME per POI file, ov2 then bmp, ogg, rpf and vif files. get: NAME.ov2 saved as OUT.\n"
      "put: FILE (any POI file; other than .ov2 it goes up as .ov2) under its base name. rm: NAME.ov2\n"
      "and its associated files. captures: NAME<TAB>DATE per screen capture. The device is the Device URL\n"
-     "of the settings or QUILLMAP_DEVICE_URL; a failure prints its message and exits 1.\n"},
+     "of the settings or QUILLMAP_DEVICE_URL; a failure prints its message and exits 1.\n"
+     "copy-captures: every capture into FOLDER (made when missing), then the count.\n"},
     {"ephemeris", "[--chip globallocate|sirf] [--folder DIR]",
      "download fresh QuickGPSfix data and put it into a device's ephemeris folder",
      "--chip globallocate|sirf  the device's GPS chip (default: as its ephemeris file says)\n"

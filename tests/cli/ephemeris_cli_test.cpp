@@ -1,9 +1,7 @@
 // quillmap-cli ephemeris against a download service on 127.0.0.1 and folders standing
 // in for a device's drive.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "core/string_ids.h"
@@ -13,6 +11,7 @@
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "support/scripted_platform.h"
+#include "support/shell_run.h"
 
 namespace quill {
 namespace {
@@ -33,14 +32,10 @@ class EphemerisCliTest : public ::testing::Test {
     const std::string command = "QUILLMAP_EPHEMERIS_URL=" + server.Url("") + " QUILLMAP_DRIVES='" +
                                 (dir / "drive").string() + "' " + QUILL_CLI_PATH + " ephemeris " + args + " 2>'" +
                                 (dir / "err").string() + "'";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    const int status = ::pclose(pipe);
-    if (out) *out = text;
+    const test::ShellRun run = test::RunShell(command);
+    if (out) *out = run.out;
     err = ReadFileBytes(dir / "err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run.code;
   }
 
   testing::ScratchFolder dir;

@@ -10,6 +10,7 @@
 #include "core/settings_path.h"
 #include "core/string_ids.h"
 #include "device/capture_names.h"
+#include "device/capture_session.h"
 #include "net/curl_http_client.h"
 #include "support/capture_device.h"
 #include "support/capture_pictures.h"
@@ -191,6 +192,46 @@ TEST_F(CaptureCopyTest, EscStopsBeforeTheNextCaptureAndUnusableNamesAreSkipped) 
   EXPECT_FALSE(fs::exists(scratch / "out/b.bmp"));
   EXPECT_FALSE(fs::exists(scratch / "..bmp"));
   EXPECT_EQ(device.Targets(), std::vector<std::string>{"/dumps/a.bmp"}) << "nothing asked for the dropped name";
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(DeviceCapturesTest, KindCapturesAndScreenSizeComeFromTheDevice) {
+  testing::ScratchFolder scratch;
+  const struct {
+    const char* what;
+    int kind;
+    std::vector<test::DeviceCapture> captures;
+    std::vector<std::u16string> names;
+    ImageSize native;
+  } cases[] = {
+      {"dump device, measured on the first listed", 1,
+       {{"a", "", test::Bitmap(320, 240)}, {"b", "", test::Bitmap(2, 2)}}, {u"b", u"a"}, {2, 2}},
+      {"screendump device", 2, {{"s", "1/2/2013", test::Png(800, 480)}}, {u"s"}, {800, 480}},
+      {"a capture that is no picture keeps the default", 1, {{"x", "", "not a bitmap"}}, {u"x"}, {480, 272}},
+      {"no captures", 2, {}, {}, {480, 272}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::CaptureDevice device(c.kind, c.captures);
+    CurlHttpClient http;
+    DeviceLink link(http, device.Url());
+    const DeviceCaptures found = ReadDeviceCaptures(link, scratch / "measure");
+    EXPECT_EQ(found.message_id, 0);
+    EXPECT_EQ(found.kind, c.kind);
+    std::vector<std::u16string> names;
+    for (const CaptureItem& item : found.captures) names.push_back(item.name);
+    EXPECT_EQ(names, c.names) << "latest is never listed";
+    EXPECT_EQ(found.native, c.native);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "measure"));
+  }
+  CurlHttpClient http;
+  DeviceLink nowhere(http, "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()));
+  EXPECT_EQ(ReadDeviceCaptures(nowhere, scratch / "measure").message_id, msg::kDeviceListingFailed);
 }
 
 }  // namespace
