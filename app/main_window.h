@@ -136,6 +136,9 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void RegisterConvertCommands();
   void ConvertFolderOfFiles();
 
+  // capture_commands.cpp: screen captures from the device.
+  void RegisterCaptureCommands();
+
   // ephemeris_commands.cpp: the QuickGPSfix update of a drive-mounted device.
   void RegisterEphemerisCommands();
   void UpdateEphemeris();
