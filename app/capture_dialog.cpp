@@ -125,7 +125,7 @@ void CaptureDialog::BuildControls() {
   });
   connect(refresh_, &QPushButton::clicked, this, [this] { done(kRefresh); });
   connect(timestamp_, &QCheckBox::toggled, this, [this](bool on) { state_.SetTimestamp(on); });
-  connect(folder_, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(folder_, &QLineEdit::textChanged, this, [this](const QString& text) {
     state_.SetFolderText(U(text));
     RefreshButtons();
   });

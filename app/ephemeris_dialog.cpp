@@ -43,7 +43,7 @@ EphemerisDialog::EphemerisDialog(QWidget* parent, EphemerisDialogState::Services
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("ephemerisStatus"));
   status_->setTextFormat(Qt::PlainText);
-  status_->setMinimumWidth(360);
+  status_->setMinimumWidth(520);
   auto* chips = new QGroupBox(this);
   global_locate_ = new QRadioButton(DialogText(dlg::kEphemerisGlobalLocate), chips);
   sirf_ = new QRadioButton(DialogText(dlg::kEphemerisSirfStar), chips);
@@ -55,6 +55,7 @@ EphemerisDialog::EphemerisDialog(QWidget* parent, EphemerisDialogState::Services
   drives_->setObjectName(QStringLiteral("ephemerisDrives"));
   folder_ = new QLineEdit(this);
   folder_->setObjectName(QStringLiteral("ephemerisFolder"));
+  folder_->setMinimumWidth(240);
   save_ = new QPushButton(DialogText(dlg::kEphemerisSave), this);
   retry_ = new QPushButton(DialogText(dlg::kEphemerisRetry), this);
   cancel_ = new QPushButton(DialogText(dlg::kCancel), this);
