@@ -21,9 +21,10 @@ bool SameNameCaseless(std::string_view a, std::string_view b) {
                     [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// A link is not followed: replacing through it could write outside the device's folder.
 bool IsRegularFile(const std::filesystem::path& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
 }
 
 // Creation time cannot be set here; access and change times are what is left.
@@ -128,9 +129,15 @@ int InstallEphemeris(std::string_view cabinet, const std::filesystem::path& fold
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder, error)) return msg::kEphemerisSaveFailed;
+  // every target is settled before the first file changes
+  std::vector<std::filesystem::path> targets;
   for (const CabinetMember& member : contents.members) {
-    const auto target = MemberTarget(folder, member.name);
-    if (!target || !ReplaceFileContent(*target, member.bytes)) return msg::kEphemerisSaveFailed;
+    auto target = MemberTarget(folder, member.name);
+    if (!target) return msg::kEphemerisSaveFailed;
+    targets.push_back(std::move(*target));
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (!ReplaceFileContent(targets[i], contents.members[i].bytes)) return msg::kEphemerisSaveFailed;
   }
   for (std::string_view name : {ChipFileName(chip), kEphemerisMetaFile}) {
     const auto path = FindFileCaseless(folder, name);

@@ -179,6 +179,18 @@ TEST(EphemerisUpdateTest, InstallFailuresLeaveTheDeviceAsItWas) {
   }
 }
 
+TEST(EphemerisUpdateTest, InstallNeverWritesThroughALink) {
+  ScratchFolder scratch;
+  const fs::path folder = scratch / "dev/ephem";
+  WriteFileBytes(scratch / "outside.txt", "keep");
+  fs::create_directories(folder);
+  fs::create_symlink(scratch / "outside.txt", folder / "lto.dat");
+  const std::string cabinet = MakeCabinet({{"lto.dat", "new"}, {"ee_meta.txt", "m"}});
+  EXPECT_EQ(InstallEphemeris(cabinet, folder, EphemerisChip::kGlobalLocate), msg::kEphemerisSaveFailed);
+  EXPECT_EQ(ReadFileBytes(scratch / "outside.txt"), "keep");
+  EXPECT_FALSE(fs::exists(folder / "ee_meta.txt")) << "nothing is written once a target is refused";
+}
+
 TEST(EphemerisUpdateTest, InstallMakesAMissingFolder) {
   ScratchFolder scratch;
   const fs::path folder = scratch / "dev/ephem";
