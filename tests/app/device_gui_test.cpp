@@ -103,6 +103,8 @@ TEST_F(DeviceGuiTest, AnotherCopyLosingTheDeviceClosesTheOpenDialogWithoutAMessa
   ASSERT_TRUE(ProcessUntil([this] { return Connected(); }));
   MainWindow other(dir_.filePath(QStringLiteral("other.ini")));
   ASSERT_NE(window_->bus_link()->bus(), nullptr);
+  // The other copy's own detection would tell this one the device is back.
+  ASSERT_TRUE(ProcessUntil([&other] { return !other.device_watcher()->detecting(); }));
   bool dialog_was_open = false;
   WhenModal([&](QWidget* w) {
     dialog_was_open = qobject_cast<OpenDeviceDialog*>(w) != nullptr;
