@@ -109,7 +109,9 @@ void OpenDeviceDialog::LoadIcons(DeviceLink& link, const DeviceScratch& scratch)
     if (!state_.IconWanted(row)) continue;
     const std::u16string& name = state_.rows()[row].name;
     QIcon icon;
-    if (link.Download(name, DeviceMode::kPoiFiles, 0, false, file) == 0) icon = IconFromBitmapFile(file);
+    if (link.Download(name, DeviceMode::kPoiFiles, 0, false, file, DownloadTarget::kScratchFile) == 0) {
+      icon = IconFromBitmapFile(file);
+    }
     std::error_code error;
     std::filesystem::remove(file, error);
     if (icon.isNull()) {
