@@ -48,12 +48,17 @@ class DeviceGuiTest : public GuiTest {
           "<table>" + Row("Favorites.ov2", "01/02/2024", "1 KB") + Row("Radares <b>fijos</b>.ov2", "03/02/2024", "2 MB") +
               Row("Gasolineras.ov2", "02/02/2024", "900") + Row("Gasolineras.ogg", "", "") + "</table>");
     Serve("GET", "/personal/pois/Gasolineras.ov2", 200, Ov2Bytes({{"Repsol", -3.7, 40.4}, {"Cepsa", -3.6, 40.5}}));
+    if (const char* before = std::getenv("QUILLMAP_DEVICE_URL")) device_url_before_ = before;
     setenv("QUILLMAP_DEVICE_URL", server_.Url("").c_str(), 1);
     GuiTest::SetUp();
   }
   void TearDown() override {
     GuiTest::TearDown();
-    unsetenv("QUILLMAP_DEVICE_URL");
+    if (device_url_before_) {
+      setenv("QUILLMAP_DEVICE_URL", device_url_before_->c_str(), 1);
+    } else {
+      unsetenv("QUILLMAP_DEVICE_URL");
+    }
   }
   void Serve(const std::string& method, const std::string& path, int status, const std::string& body) {
     server_.Handle(method, path, [status, body](const httplib::Request&, httplib::Response& response) {
@@ -65,6 +70,7 @@ class DeviceGuiTest : public GuiTest {
   OpenDeviceDialog* OpenDialog() { return window_->findChild<OpenDeviceDialog*>(); }
 
   quill::test::LoopbackServer server_;
+  std::optional<std::string> device_url_before_;
 };
 
 TEST_F(DeviceGuiTest, TheDeviceFoundAtStartUpEnablesItsCommands) {
