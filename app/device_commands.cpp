@@ -136,6 +136,10 @@ void MainWindow::DeviceConnectionChanged(bool was_connected, bool connected) {
       dialog->reject();
     }
   }
+  // An open menu would offer the device commands as they were.
+  if (was_connected != connected) {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  }
   UpdateCommandStates();
 }
 
