@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "app/capture_dialog.h"
+#include "app/device_watcher.h"
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "app/qt_text.h"
@@ -74,7 +75,9 @@ Pass RunPass(const CaptureCommandHost& host, DeviceLink& link, const DeviceScrat
   } else if (pass.outcome == CaptureDialog::kDeleteAll) {
     status.ShowStatusText(ShapeStatusText(LoadText(msg::kDeletingDeviceFiles)));
     status.ShowBusyBar();
+    if (host.broadcast) host.broadcast(false);
     pass.message_id = link.DeleteCaptures([&status] { SettlePainting(status); });
+    if (host.broadcast) host.broadcast(true);
     status.ShowProgressBar(-1);
     if (pass.message_id == 0) pass.outcome = CaptureDialog::kRefresh;
   }
@@ -94,7 +97,9 @@ void RunCaptureCommand(const CaptureCommandHost& host) {
   } else if (!scratch.ok()) {
     pass.message_id = msg::kFileSystemError;
   } else {
-    CurlHttpClient http({}, DeviceHttpTimeouts());
+    // the window keeps painting while the device answers
+    StatusPanel* status = host.status;
+    CurlHttpClient http([status] { return status->PumpMessages(false); }, DeviceHttpTimeouts());
     DeviceLink link(http, *base);
     do {
       pass = RunPass(host, link, scratch);
@@ -105,7 +110,8 @@ void RunCaptureCommand(const CaptureCommandHost& host) {
 
 void MainWindow::RegisterCaptureCommands() {
   handlers_.Register(cmd::kDumpDevice, [this] {
-    RunCaptureCommand({this, &prompter_, status_, settings_path_});
+    RunCaptureCommand({this, &prompter_, status_, settings_path_,
+                       [this](bool connected) { device_watcher_->Broadcast(connected); }});
     doc_.status_reset = true;
   });
 }

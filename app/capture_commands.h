@@ -4,6 +4,8 @@
 // the window's device state is not known yet (tests, a device found by probing).
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace quill::app {
@@ -16,6 +18,8 @@ struct CaptureCommandHost {
   QtPrompter* prompter;
   StatusPanel* status;
   QString settings_path;
+  // Tells the other copies the device is away while its captures are deleted (may be empty).
+  std::function<void(bool connected)> broadcast;
 };
 
 void RunCaptureCommand(const CaptureCommandHost& host);

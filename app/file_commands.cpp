@@ -50,6 +50,9 @@ void MainWindow::RestartAutosaveTimer() {
 }
 
 void MainWindow::DocumentReplaced() {
+  // A picture from the device belonged to the document that went.
+  device_icon_ = QPixmap();
+  last_icon_kind_ = -1;
   UpdateColumnTitles();
   ApplyColumnLayout();
   sort_mark_column_ = -1;

@@ -169,6 +169,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   connect(&tick_timer_, &QTimer::timeout, this, &MainWindow::Tick);
   tick_timer_.start();
   bus_link_ = new BusLink(doc_.busy, this);
+  RegisterDeviceCommands();
   connect(&backup_timer_, &QTimer::timeout, this, [this] {
     backup_due_ = true;
     Tick();
@@ -238,6 +239,8 @@ void MainWindow::UpdateDocumentIcon() {
   int image = 0;
   if (file_state_.favourites_document) {
     image = 3005;
+  } else if (path.isEmpty() && !device_icon_.isNull()) {
+    pixmap = device_icon_;
   } else if (!path.isEmpty()) {
     const QFileInfo info(path);
     // A TomTom POI file may have a picture of the same name beside it.

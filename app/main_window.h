@@ -31,6 +31,7 @@ namespace quill::app {
 
 class BusLink;
 class CheckResultsWindow;
+class DeviceWatcher;
 class CellEditorWidget;
 class SelectionSync;
 class PoiTableModel;
@@ -65,6 +66,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   PoiTableView* table_view() const { return view_; }
   // This window's place among the running copies (no bus when it could not join).
   BusLink* bus_link() const { return bus_link_; }
+  // The device's state, as detected here or heard from another copy.
+  DeviceWatcher* device_watcher() const { return device_watcher_; }
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
@@ -135,6 +138,12 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   // convert_commands.cpp: converting every POI file of a folder.
   void RegisterConvertCommands();
   void ConvertFolderOfFiles();
+
+  // device_commands.cpp: open from and save to the networked device, and its coming and going.
+  void RegisterDeviceCommands();
+  void RunDeviceFileCommand(bool open);
+  void ShowDeviceDocumentIcon(const QPixmap& icon);
+  void DeviceConnectionChanged(bool was_connected, bool connected);
 
   // capture_commands.cpp: screen captures from the device.
   void RegisterCaptureCommands();
@@ -209,6 +218,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   int last_icon_kind_ = -1;
   std::unique_ptr<QTemporaryDir> temp_dir_;
   BusLink* bus_link_ = nullptr;
+  DeviceWatcher* device_watcher_ = nullptr;
+  QPixmap device_icon_;  // the picture of a set opened from the device
   CheckPoisOptions check_options_;  // kept from one check to the next
   QPointer<CheckResultsWindow> check_window_;
 };

@@ -37,6 +37,7 @@ QMessageBox::StandardButton StandardButtonOf(Answer answer) {
 // Dialog 6000: a name the table already has, and four ways on.
 Answer QtPrompter::AskDuplicateName(std::u16string_view name) {
   QMessageBox box(owner_);
+  box.setTextFormat(Qt::PlainText);
   box.setWindowTitle(Q(LoadDialogText(dlg::kDuplicateTitle)));
   box.setIcon(QMessageBox::Question);
   box.setText(Q(LoadDialogText(dlg::kDuplicateExists)) + QStringLiteral("\n\n") + Q(name));
@@ -56,8 +57,10 @@ Answer QtPrompter::AskDuplicateName(std::u16string_view name) {
   return Answer::YesToAll;
 }
 
+// Every box shows its text as plain text: file and device names may hold "<" and "&".
 Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon icon, Answer preselected) {
   QMessageBox box(owner_);
+  box.setTextFormat(Qt::PlainText);
   box.setWindowTitle(Text(msg::kProductName));
   box.setText(text);
   switch (icon) {
@@ -93,6 +96,7 @@ Answer QtPrompter::AskText(const QString& text, Buttons buttons, MessageIcon ico
 // Dialog 6005: a target that exists, named by its path, with answers for this file and for all.
 Answer QtPrompter::AskExisting(std::u16string_view path) {
   QMessageBox box(owner_);
+  box.setTextFormat(Qt::PlainText);
   box.setWindowTitle(Q(LoadDialogText(dlg::kExistsTitle)));
   box.setIcon(QMessageBox::Question);
   box.setText(Q(path));

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/device_watcher.h"
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
 #include "app/windows_colour.h"
@@ -266,6 +267,10 @@ CommandContext MainWindow::CurrentContext() const {
   c.wrap_toolbar = settings_.option(kWrapToolbar);
   c.background_shown = settings_.font.use_background && !settings_.font.background.empty();
   AddClipboardState(c);
+  if (device_watcher_) {
+    c.device_connected = device_watcher_->state().connected();
+    c.device_has_capture = c.device_connected && device_watcher_->state().kind() != kDeviceKindNone;
+  }
   c.search_text_given = !search_.find.empty();
   const auto& recent = file_state_.recent.entries();
   for (std::size_t i = 0; i < recent.size() && i < c.recent_exists.size(); ++i) {

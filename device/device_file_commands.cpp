@@ -90,7 +90,7 @@ int DeviceFileCommands::OpenDeviceSet(const std::u16string& name) {
   status_.ShowStatusText(ShapeStatusText(LoadText(msg::kReadingDeviceFiles)));
   const std::filesystem::path file = scratch_.File(ScratchNameFor(name, "ov2"));
   host_.SetWaitCursor(true);
-  int code = link_.Download(name, DeviceMode::kPoiFiles, 0, true, file);
+  int code = link_.Download(name, DeviceMode::kPoiFiles, 0, true, file, DownloadTarget::kScratchFile);
   host_.SetWaitCursor(false);
   if (code != 0) return code;
   FileType type{FileFormat::Ov2};
@@ -107,7 +107,9 @@ int DeviceFileCommands::OpenDeviceSet(const std::u16string& name) {
   if (doc_.kind == DocumentKind::Plain && !SameDeviceName(name, LoadText(msg::kFavouritesTitle))) {
     const std::filesystem::path icon = scratch_.File("document.bmp");
     // Without its picture the document keeps the default icon.
-    if (link_.Download(name, DeviceMode::kPoiFiles, 0, false, icon) == 0) host_.ShowDeviceDocumentIcon(icon);
+    if (link_.Download(name, DeviceMode::kPoiFiles, 0, false, icon, DownloadTarget::kScratchFile) == 0) {
+      host_.ShowDeviceDocumentIcon(icon);
+    }
   }
   return 0;
 }

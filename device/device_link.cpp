@@ -1,6 +1,7 @@
 #include "device/device_link.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -34,6 +35,34 @@ int StatusOrBodyNumber(const HttpResult& answer) {
   return std::atoi(std::string(text.substr(space + 1)).c_str());
 }
 
+// A file read once and deleted: written plainly, removed again unless committed.
+class ScratchFileWriter {
+ public:
+  explicit ScratchFileWriter(std::filesystem::path path)
+      : path_(std::move(path)), out_(path_, std::ios::binary | std::ios::trunc) {}
+  ~ScratchFileWriter() {
+    if (committed_) return;
+    out_.close();
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+  }
+  bool ok() const { return out_.is_open(); }
+  bool Write(const char* data, std::size_t size) {
+    out_.write(data, static_cast<std::streamsize>(size));
+    return static_cast<bool>(out_);
+  }
+  bool Commit() {
+    out_.close();
+    committed_ = !out_.fail();
+    return committed_;
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::ofstream out_;
+  bool committed_ = false;
+};
+
 }  // namespace
 
 HttpTimeouts DeviceHttpTimeouts() { return {std::chrono::milliseconds(2000), std::chrono::seconds(15)}; }
@@ -66,12 +95,23 @@ int DeviceLink::List(DeviceMode mode, int kind, DeviceListing& listing) {
 }
 
 int DeviceLink::Download(std::u16string_view name, DeviceMode mode, int kind, bool want_ov2,
-                         const std::filesystem::path& target) {
+                         const std::filesystem::path& target, DownloadTarget how) {
   std::string_view extension = mode == DeviceMode::kCaptures ? DeviceCaptureExtension(kind)
                                : want_ov2                    ? kDeviceExtensions[kDeviceOv2List]
                                                              : kDeviceExtensions[kDeviceBmpList];
+  if (how == DownloadTarget::kScratchFile) {
+    ScratchFileWriter file(target);
+    if (!file.ok()) return msg::kFileSystemError;
+    return ReceiveInto(file, name, mode, kind, extension);
+  }
   FileReplacement file(target);
   if (!file.Create()) return msg::kFileSystemError;
+  return ReceiveInto(file, name, mode, kind, extension);
+}
+
+template <typename File>
+int DeviceLink::ReceiveInto(File& file, std::u16string_view name, DeviceMode mode, int kind,
+                            std::string_view extension) {
   HttpResult result = http_.Get(DeviceFileUrl(base_, DeviceFolder(mode, kind), name, extension), kDeviceDownloadCap);
   if (int code = AnswerCode(result, msg::kDeviceReadFailed)) return code;
   if (!PassesDeviceErrorRule(result.body)) return msg::kDeviceReadFailed;

@@ -7,7 +7,7 @@
 //   link.Reachable()                         any HTTP answer from the POI folder
 //   link.ProbeKind(k) / link.DetectKind()    which capture folder the device has (0 none)
 //   link.List(mode, kind, listing)           a folder page parsed into file lists
-//   link.Download(name, mode, kind, want_ov2, target)
+//   link.Download(name, mode, kind, want_ov2, target[, how])
 //   link.DeletePoiSet(name, listing)         DELETE of each listed file of the set
 //   link.DeleteCaptures(settle)              the device's delete-all page, then a pause
 //   link.Upload(name, file, mask)            one POST with the chosen files of the set
@@ -28,6 +28,10 @@ namespace quill {
 // No single file of a POI set or capture comes near this.
 inline constexpr std::size_t kDeviceDownloadCap = 256u << 20;
 
+// Where a download goes: a file of the user's, replaced safely and made durable, or a
+// scratch file read once and deleted, which needs neither.
+enum class DownloadTarget { kUserFile, kScratchFile };
+
 // The device answers at once or not at all; the stall limit keeps a silent device
 // from holding the window.
 HttpTimeouts DeviceHttpTimeouts();
@@ -42,9 +46,9 @@ class DeviceLink {
   int DetectKind();
 
   int List(DeviceMode mode, int kind, DeviceListing& listing);
-  // Writes the file to `target` through a temporary file, so a failure leaves no file behind.
+  // A failure leaves no file behind (and a user's file as it was).
   int Download(std::u16string_view name, DeviceMode mode, int kind, bool want_ov2,
-               const std::filesystem::path& target);
+               const std::filesystem::path& target, DownloadTarget how = DownloadTarget::kUserFile);
   // The files of `name` that `listing` holds, ov2 first; stops at the first failure.
   int DeletePoiSet(std::u16string_view name, const DeviceListing& listing);
   // `settle` gives the device time to finish; by default one second.
@@ -53,6 +57,9 @@ class DeviceLink {
   int Upload(std::u16string_view name, const std::filesystem::path& file, AssociatedFileMask mask);
 
  private:
+  template <typename File>
+  int ReceiveInto(File& file, std::u16string_view name, DeviceMode mode, int kind, std::string_view extension);
+
   HttpClient& http_;
   std::string base_;
 };

@@ -45,7 +45,7 @@ class CaptureDialogTest : public GuiTest {
       act(dialog);
     });
     QtPrompter prompter(window_.get(), nullptr);
-    RunCaptureCommand({window_.get(), &prompter, window_->status_panel(), Path(QStringLiteral("quillmap.ini"))});
+    RunCaptureCommand({window_.get(), &prompter, window_->status_panel(), Path(QStringLiteral("quillmap.ini")), {}});
     qunsetenv("QUILLMAP_DEVICE_URL");
     EXPECT_TRUE(seen);
   }

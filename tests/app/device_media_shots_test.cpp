@@ -53,7 +53,7 @@ TEST_F(DeviceMediaShots, CaptureAndEphemerisDialogs) {
     dialog->reject();
   });
   QtPrompter prompter(window_.get(), nullptr);
-  RunCaptureCommand({window_.get(), &prompter, window_->status_panel(), Path(QStringLiteral("quillmap.ini"))});
+  RunCaptureCommand({window_.get(), &prompter, window_->status_panel(), Path(QStringLiteral("quillmap.ini")), {}});
   qunsetenv("QUILLMAP_DEVICE_URL");
 
   quill::test::LoopbackServer service;

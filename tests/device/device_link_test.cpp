@@ -112,13 +112,15 @@ TEST_F(DeviceLinkTest, DownloadWritesTheFileAndRequestsTheEncodedName) {
   // The server matches decoded paths; the targets show what was sent.
   Answer(server_, "GET", "/personal/pois/Mis sitios.ov2", 200, ov2);
   Answer(server_, "GET", "/personal/pois/Mis sitios.bmp", 200, "BM icon bytes");
-  const auto target = folder_ / "download.ov2";
-  ASSERT_EQ(Link().Download(u"Mis sitios", DeviceMode::kPoiFiles, 0, true, target), 0);
-  EXPECT_EQ(ReadFile(target), ov2);
+  for (DownloadTarget how : {DownloadTarget::kUserFile, DownloadTarget::kScratchFile}) {
+    const auto target = folder_ / "download.ov2";
+    ASSERT_EQ(Link().Download(u"Mis sitios", DeviceMode::kPoiFiles, 0, true, target, how), 0);
+    EXPECT_EQ(ReadFile(target), ov2);
+  }
   ASSERT_EQ(Link().Download(u"Mis sitios", DeviceMode::kPoiFiles, 0, false, folder_ / "icon.bmp"), 0);
   EXPECT_EQ(ReadFile(folder_ / "icon.bmp"), "BM icon bytes");
-  EXPECT_EQ(Targets("GET"),
-            (std::vector<std::string>{"/personal/pois/Mis%20sitios.ov2", "/personal/pois/Mis%20sitios.bmp"}));
+  EXPECT_EQ(Targets("GET"), (std::vector<std::string>{"/personal/pois/Mis%20sitios.ov2", "/personal/pois/Mis%20sitios.ov2",
+                                                      "/personal/pois/Mis%20sitios.bmp"}));
 }
 
 TEST_F(DeviceLinkTest, CapturesComeFromTheFolderOfTheKind) {
@@ -144,8 +146,11 @@ TEST_F(DeviceLinkTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Answer(server_, "GET", "/personal/pois/a.ov2", c.status, c.body);
-    EXPECT_EQ(Link().Download(u"a", DeviceMode::kPoiFiles, 0, true, folder_ / "new.ov2"), msg::kDeviceReadFailed);
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "new.ov2"));
+    for (DownloadTarget how : {DownloadTarget::kUserFile, DownloadTarget::kScratchFile}) {
+      EXPECT_EQ(Link().Download(u"a", DeviceMode::kPoiFiles, 0, true, folder_ / "new.ov2", how),
+                msg::kDeviceReadFailed);
+      EXPECT_FALSE(std::filesystem::exists(folder_ / "new.ov2"));
+    }
     WriteFile(folder_ / "old.ov2", "kept");
     EXPECT_EQ(Link().Download(u"a", DeviceMode::kPoiFiles, 0, true, folder_ / "old.ov2"), msg::kDeviceReadFailed);
     EXPECT_EQ(ReadFile(folder_ / "old.ov2"), "kept");
