@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::size_t kImageSizeField = 34;
+constexpr std::uint32_t kInfoHeaderSize = 40;
 
 ByteSpan Bytes(std::string_view text) {
   return ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -35,11 +35,13 @@ std::optional<ImageSize> BitmapNativeSize(std::string_view bytes) {
   const std::uint32_t header_size = header.Le32();
   long long width = 0, height = 0;
   if (header_size == kCoreHeaderSize) {
-    width = header.Le16();
+    width = static_cast<std::int16_t>(header.Le16());
     height = static_cast<std::int16_t>(header.Le16());
-  } else {
+  } else if (header_size >= kInfoHeaderSize && bytes.size() >= kFileHeaderSize + kInfoHeaderSize) {
     width = header.Le32s();
     height = header.Le32s();
+  } else {
+    return std::nullopt;
   }
   if (!header.ok()) return std::nullopt;
   return Checked(width, height);
@@ -57,18 +59,6 @@ std::optional<ImageSize> PngNativeSize(std::string_view bytes) {
 
 std::optional<ImageSize> CaptureNativeSize(std::string_view bytes, int device_kind) {
   return device_kind == 1 ? BitmapNativeSize(bytes) : PngNativeSize(bytes);
-}
-
-std::optional<std::string> RepairBitmap(std::string_view bytes) {
-  if (!BitmapNativeSize(bytes) || bytes.size() > 0xffffffffu) return std::nullopt;
-  const std::uint32_t header_size = Le32At(Bytes(bytes), kFileHeaderSize);
-  const bool clears_image_size = header_size != kCoreHeaderSize;
-  if (clears_image_size && bytes.size() < kImageSizeField + 4) return std::nullopt;
-  std::string repaired(bytes);
-  const auto length = static_cast<std::uint32_t>(repaired.size());
-  for (int i = 0; i < 4; ++i) repaired[2 + i] = static_cast<char>(length >> (8 * i));
-  if (clears_image_size) repaired.replace(kImageSizeField, 4, 4, '\0');
-  return repaired;
 }
 
 }  // namespace quill

@@ -43,11 +43,7 @@ bool CaptureNeedsConversion(const CaptureConversion& conversion, int device_kind
 
 std::optional<std::string> ConvertCapture(std::string_view bytes, int device_kind, const CaptureConversion& conversion) {
   std::string input(bytes);
-  if (device_kind == 1) {
-    auto repaired = RepairBitmap(bytes);
-    if (!repaired) return std::nullopt;
-    input = std::move(*repaired);
-  }
+  if (device_kind == 1 && !RepairDeviceBitmap(input)) return std::nullopt;
   if (!CaptureNativeSize(input, device_kind)) return std::nullopt;
   InitialiseImages();
   try {

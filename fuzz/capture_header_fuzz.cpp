@@ -1,8 +1,9 @@
 // Capture headers come from the device: any bytes must give a size within bounds, or
-// none, and a repaired bitmap of the same length, without a crash.
+// none, and the size reader must agree with the bitmap repair, without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "device/capture_bitmap.h"
@@ -22,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckSize(quill::CaptureNativeSize(bytes, 1));
   CheckSize(quill::CaptureNativeSize(bytes, 2));
-  if (const auto repaired = quill::RepairBitmap(bytes)) {
-    if (repaired->size() != bytes.size() || !quill::BitmapNativeSize(*repaired)) std::abort();
-  }
+  // a bitmap the repair takes has a size, and one it refuses has none worth reading
+  std::string repaired(bytes);
+  if (quill::RepairDeviceBitmap(repaired) != quill::BitmapNativeSize(bytes).has_value()) std::abort();
   return 0;
 }

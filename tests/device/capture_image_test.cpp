@@ -56,21 +56,24 @@ TEST(CaptureBitmapTest, RepairSetsTheTrueLengthAndClearsTheImageSize) {
   std::string broken = Bitmap(4, 2);
   PutLe(broken, 2, 7, 4);
   PutLe(broken, 34, 0xfffffff, 4);
-  const auto repaired = RepairBitmap(broken);
-  ASSERT_TRUE(repaired);
+  std::string repaired = broken;
+  ASSERT_TRUE(RepairDeviceBitmap(repaired));
   std::string expected = broken;
   PutLe(expected, 2, static_cast<std::uint32_t>(broken.size()), 4);
   PutLe(expected, 34, 0, 4);
-  EXPECT_EQ(*repaired, expected);
+  EXPECT_EQ(repaired, expected);
 
   // the core header has no image-size field to clear
   const std::string core = CoreHeader(2, 2) + std::string(16, '\x7f');
-  const auto core_repaired = RepairBitmap(core);
-  ASSERT_TRUE(core_repaired);
-  EXPECT_EQ(core_repaired->substr(6), core.substr(6));
+  std::string core_repaired = core;
+  ASSERT_TRUE(RepairDeviceBitmap(core_repaired));
+  EXPECT_EQ(core_repaired.substr(6), core.substr(6));
 
-  EXPECT_FALSE(RepairBitmap(Bitmap(4, 2).substr(0, 30))) << "no room for the image-size field";
-  EXPECT_FALSE(RepairBitmap("BM"));
+  // what the repair refuses has no size either, so a capture is never measured on it
+  for (std::string refused : {Bitmap(4, 2).substr(0, 30), std::string("BM"), CoreHeader(5000, 2)}) {
+    EXPECT_FALSE(RepairDeviceBitmap(refused));
+    EXPECT_FALSE(BitmapNativeSize(refused));
+  }
 }
 
 struct Decoded {
