@@ -89,6 +89,8 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterSearchCommands();
   RegisterConvertCommands();
   RegisterGeocodeCommands();
+  RegisterEphemerisCommands();
+  RegisterCaptureCommands();
 
   for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);

@@ -169,6 +169,13 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void ShowDeviceDocumentIcon(const QPixmap& icon);
   void DeviceConnectionChanged(bool was_connected, bool connected);
 
+  // capture_commands.cpp: screen captures from the device.
+  void RegisterCaptureCommands();
+
+  // ephemeris_commands.cpp: the QuickGPSfix update of a drive-mounted device.
+  void RegisterEphemerisCommands();
+  void UpdateEphemeris();
+
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
   void CreateMenus();

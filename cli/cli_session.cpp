@@ -106,6 +106,16 @@ const char* ParseOptions(int argc, char** argv, Options& o) {
       const char* v = value();
       if (!v) return "--with needs a list of extensions";
       o.device_with = v;
+    } else if (a == "--chip" || a == "--folder") {
+      const char* v = value();
+      if (!v) return a == "--chip" ? "--chip needs globallocate or sirf" : "--folder needs a folder";
+      (a == "--chip" ? o.ephemeris_chip : o.ephemeris_folder) = v;
+    } else if (a == "--format" || a == "--size" || a == "--rotate") {
+      const char* v = value();
+      if (!v) return "--format, --size and --rotate need a value";
+      (a == "--format" ? o.capture_format : a == "--size" ? o.capture_size : o.capture_rotate) = v;
+    } else if (a == "--timestamp") {
+      o.capture_timestamp = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option";
     } else {

@@ -53,6 +53,14 @@ struct Options {
   bool to_device_names = false, to_readable_names = false;
   // device
   std::optional<std::string> device_with;  // --with bmp,ogg,rpf,vif
+  // ephemeris
+  std::optional<std::string> ephemeris_chip;    // --chip
+  std::optional<std::string> ephemeris_folder;  // --folder
+  // device copy-captures
+  std::optional<std::string> capture_format;  // --format jpg|gif|png|tif|bmp
+  std::optional<std::string> capture_size;    // --size WxH
+  std::optional<std::string> capture_rotate;  // --rotate 0|90|180|270
+  bool capture_timestamp = false;             // --timestamp
 };
 
 // Parses options anywhere on the line; nullptr or the problem.

@@ -78,13 +78,27 @@ constexpr CommandHelp kCommands[] = {
      "Prints the number of entries renamed. An existing entry is never replaced: the run stops there.\n"},
     {"send-rows", "[--rows LIST] FILE", "send rows of FILE to the running route editor",
      "--rows LIST  the rows to send, such as 1,3,5-7 (default: all)\n"},
-    {"device", "list | get NAME OUT | put FILE [--with bmp,ogg,rpf,vif] | rm NAME | captures",
+    {"device",
+     "list | get NAME OUT | put FILE [--with bmp,ogg,rpf,vif] | rm NAME | captures | "
+     "copy-captures [--format jpg|gif|png|tif|bmp] [--size WxH] [--rotate 0|90|180|270] [--timestamp] FOLDER",
      "POI files and captures on a networked navigation device",
-     "--with bmp,ogg,rpf,vif  put: the associated files beside FILE too\n",
+     "--with bmp,ogg,rpf,vif  put: the associated files beside FILE too\n"
+     "--format jpg|gif|png|tif|bmp  copy-captures: the written format (default: the device's own)\n"
+     "--size WxH  copy-captures: scale to exactly this size\n"
+     "--rotate 0|90|180|270  copy-captures: turn clockwise\n"
+     "--timestamp  copy-captures: the capture's date after its name (live-screendump devices)\n"
+     "--overwrite  copy-captures: replace existing files (default: keep them)\n",
      "list: EXT<TAB>NAME per POI file, ov2 then bmp, ogg, rpf and vif files. get: NAME.ov2 saved as OUT.\n"
      "put: FILE (any POI file; other than .ov2 it goes up as .ov2) under its base name. rm: NAME.ov2\n"
      "and its associated files. captures: NAME<TAB>DATE per screen capture. The device is the Device URL\n"
-     "of the settings or QUILLMAP_DEVICE_URL; a failure prints its message and exits 1.\n"},
+     "of the settings or QUILLMAP_DEVICE_URL; a failure prints its message and exits 1.\n"
+     "copy-captures: every capture into FOLDER (made when missing), then the count.\n"},
+    {"ephemeris", "[--chip globallocate|sirf] [--folder DIR]",
+     "download fresh QuickGPSfix data and put it into a device's ephemeris folder",
+     "--chip globallocate|sirf  the device's GPS chip (default: as its ephemeris file says)\n"
+     "--folder DIR  the ephemeris folder (default: the ephem folder of the removable drive that has one)\n",
+     "The data comes from the Ephemeris endpoint (QUILLMAP_EPHEMERIS_URL). Prints the outcome and the folder\n"
+     "on success; a failure's message goes to standard error.\n"},
 };
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";

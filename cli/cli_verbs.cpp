@@ -3,6 +3,7 @@
 #include "cli/geocode_verbs.h"
 #include "cli/handover_verbs.h"
 #include "cli/device_verbs.h"
+#include "cli/ephemeris_verbs.h"
 
 namespace quill {
 
@@ -18,6 +19,7 @@ constexpr CliVerb kVerbs[] = {
     {"translate-names", TranslateNamesVerb},
     {"send-rows", SendRowsVerb},
     {"device", RunDeviceVerb},
+    {"ephemeris", RunEphemeris},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/capture_verbs.h"
 #include "core/profile.h"
 #include "core/string_ids.h"
 #include "core/string_table.h"
@@ -104,12 +105,13 @@ int ListCaptures(const Options& o, std::span<const std::string> args) {
 }
 
 // One row per sub-command, one line each.
-constexpr std::array<DeviceSubcommand, 5> kSubcommands = {{
+constexpr std::array<DeviceSubcommand, 6> kSubcommands = {{
     {"list", ListPoiFiles},
     {"get", GetPoiFile},
     {"put", PutPoiFile},
     {"rm", RemovePoiSet},
     {"captures", ListCaptures},
+    {"copy-captures", CopyDeviceCaptures},
 }};
 
 }  // namespace
@@ -132,12 +134,12 @@ int DeviceExitStatus(int code) {
 }
 
 int RunDeviceVerb(const Options& o) {
-  if (o.args.empty()) return Usage("device needs list, get, put, rm or captures");
+  if (o.args.empty()) return Usage("device needs list, get, put, rm, captures or copy-captures");
   const std::span<const std::string> args(o.args.begin() + 1, o.args.end());
   for (const DeviceSubcommand& subcommand : kSubcommands) {
     if (o.args[0] == subcommand.name) return subcommand.run(o, args);
   }
-  return Usage("device needs list, get, put, rm or captures");
+  return Usage("device needs list, get, put, rm, captures or copy-captures");
 }
 
 }  // namespace quill
