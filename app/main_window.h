@@ -32,6 +32,8 @@ namespace quill::app {
 class BusLink;
 class CheckResultsWindow;
 class CellEditorWidget;
+class EarthLauncher;
+class MapViewHost;
 class SelectionSync;
 class PoiTableModel;
 class PoiTableView;
@@ -155,6 +157,14 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void RunWithinCommand(int command);
   void AfterCommand();
 
+  // map_commands.cpp: the map panel and the Google Earth hand-off.
+  void RegisterMapCommands();
+  void AddMapState(CommandContext& c) const;
+  void ShowMap();
+  void CloseMap();
+  void MapTick();
+  void ShowInGoogleEarth();
+
   // main_window.cpp: the tick and closing.
   void UpdateDocumentIcon();
   void SaveWindowSettings();
@@ -204,6 +214,9 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   BusLink* bus_link_ = nullptr;
   CheckPoisOptions check_options_;  // kept from one check to the next
   QPointer<CheckResultsWindow> check_window_;
+  MapViewHost* map_view_ = nullptr;
+  EarthLauncher* earth_ = nullptr;
+  QString earth_path_;  // the hand-off file, named at the first hand-off
 };
 
 }  // namespace quill::app

@@ -266,6 +266,7 @@ CommandContext MainWindow::CurrentContext() const {
   c.wrap_toolbar = settings_.option(kWrapToolbar);
   c.background_shown = settings_.font.use_background && !settings_.font.background.empty();
   AddClipboardState(c);
+  AddMapState(c);
   c.search_text_given = !search_.find.empty();
   const auto& recent = file_state_.recent.entries();
   for (std::size_t i = 0; i < recent.size() && i < c.recent_exists.size(); ++i) {
