@@ -16,7 +16,7 @@ struct CommandHelp {
   std::string_view details = {};  // more about the output, after the summary
 };
 
-constexpr std::array<CommandHelp, 5> kCommands = {{
+constexpr std::array<CommandHelp, 6> kCommands = {{
     {"dump", "FILE", "the rows of FILE, one per line: name, longitude, latitude, telephone, comment", ""},
     {"info", "FILE", "kind, row count, compact flag and mark of FILE", ""},
     {"convert", "[OPTIONS] IN OUT", "read IN as Open does and write OUT as Save As does",
@@ -42,6 +42,10 @@ constexpr std::array<CommandHelp, 5> kCommands = {{
      "PASS is empty, near or similar; GROUP counts from 1 within its pass; ROW is the 1-based table\n"
      "row; DISTANCE (near only) is 'base' for the group's first POI and the whole metres from it for\n"
      "the others.\n"},
+    {"map-page", "[--rows LIST] IN OUT.html", "write the map page the editor would show for IN",
+     "--rows LIST  the selection, 1-based rows such as 1,3,5-7 (default: none)\n",
+     "With some but not all rows selected only those get a marker; rows without coordinates get none.\n"
+     "The page loads Leaflet from leaflet/ beside it (share/quillmap/leaflet).\n"},
 }};
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";

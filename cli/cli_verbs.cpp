@@ -2,12 +2,15 @@
 
 #include <array>
 
+#include "cli/map_verbs.h"
+
 namespace quill {
 
 namespace {
 
 // One row per command; keep each group's rows together, one line each.
-constexpr std::array<CliVerb, 0> kVerbs = {{
+constexpr std::array<CliVerb, 1> kVerbs = {{
+    {"map-page", MapPageVerb},
 }};
 
 }  // namespace

@@ -10,6 +10,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "check_install: $*" >&2; exit 1; }
 for f in bin/quillmap bin/quillmap-cli; do [ -x "$prefix/$f" ] || fail "$f is missing"; done
 for f in share/quillmap/toolbar/program.png share/quillmap/toolbar/0.png share/quillmap/toolbar/COPYING \
+         share/quillmap/leaflet/leaflet.js share/quillmap/leaflet/leaflet.markercluster.js \
          share/icons/hicolor/48x48/apps/quillmap.png share/man/man1/quillmap-cli.1 \
          share/applications/quillmap.desktop share/mime/packages/quillmap.xml; do
   [ -s "$prefix/$f" ] || fail "$f is missing"
