@@ -22,6 +22,7 @@
 #include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
+#include "online/map_temp_file.h"
 
 class QAction;
 class QMenu;
@@ -70,6 +71,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
+  MapViewHost* map_view() const { return map_view_; }
   Settings& settings() { return settings_; }
   bool FadeWindows() const { return fade_windows_; }
   // The private per-user folder for temporary files (page file, hand-off KML).
@@ -216,7 +218,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   QPointer<CheckResultsWindow> check_window_;
   MapViewHost* map_view_ = nullptr;
   EarthLauncher* earth_ = nullptr;
-  QString earth_path_;  // the hand-off file, named at the first hand-off
+  std::unique_ptr<PrivateTempFile> earth_file_;  // the hand-off file, removed with the window
 };
 
 }  // namespace quill::app

@@ -50,10 +50,12 @@ void MapSchemeHandler::SetPageFile(const QString& host, const QString& path) {
 }
 
 QString MapSchemeHandler::FileFor(const QString& host, const QString& url_path) const {
+  if (!pages_.contains(host.toLower())) return {};
   if (url_path == PageUrlPath()) return pages_.value(host.toLower());
-  if (library_folder_.isEmpty() || !pages_.contains(host.toLower())) return {};
+  const QString prefix = LibraryUrlPath();
+  if (library_folder_.isEmpty() || !url_path.startsWith(prefix)) return {};
   // The cleaned path may not climb out of the folder, by ".." or by a link.
-  const QString relative = QDir::cleanPath(url_path).remove(0, 1);
+  const QString relative = QDir::cleanPath(url_path.mid(prefix.size()));
   if (relative.isEmpty() || relative.startsWith(QLatin1String(".."))) return {};
   const QString file = QDir(library_folder_).filePath(relative);
   return Inside(library_folder_, file) ? file : QString();

@@ -2,7 +2,7 @@
 // The map page and its files are served through a URL scheme of the program's own,
 // never as file:// pages: such a page could read any local file and, with tiles
 // allowed from the network, send it out. Each window's page has a host of its own
-// (qlmap://w1/page.html); the library files are shared by every page.
+// (qlmap://w1/page.html); the map library's files are shared by every page.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -21,11 +21,13 @@ class MapSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   explicit MapSchemeHandler(QObject* parent = nullptr) : QWebEngineUrlSchemeHandler(parent) {}
 
-  // Files below `folder` are served under every host; nothing outside it is.
+  // Files below `folder` are served as qlmap://HOST/leaflet/NAME for every host with a
+  // page; nothing outside it is.
   void SetLibraryFolder(const QString& folder) { library_folder_ = folder; }
   // The page file `path` is served as qlmap://HOST/page.html; an empty path withdraws it.
   void SetPageFile(const QString& host, const QString& path);
   static QString PageUrlPath() { return QStringLiteral("/page.html"); }
+  static QString LibraryUrlPath() { return QStringLiteral("/leaflet/"); }
 
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 

@@ -1,7 +1,7 @@
 #include "app/map_view_host.h"
 
+#include <QCoreApplication>
 #include <QPointer>
-#include <QUuid>
 #include <QWebEngineProfile>
 
 #include "app/map_key_guard.h"
@@ -12,10 +12,7 @@
 #include "app/map_web_profile.h"
 #include "app/qt_text.h"
 #include "core/string_ids.h"
-#include "formats/output_file.h"
 #include "shell/resource_folder.h"
-
-#include <QCoreApplication>
 
 namespace quill::app {
 
@@ -26,10 +23,10 @@ QString NextPageHost() {
   return QStringLiteral("w%1").arg(++windows);
 }
 
-// The map library and the page's images: the folder "map" among the program's resources.
+// Leaflet and its marker clusters, among the program's resources.
 QString MapLibraryFolder() {
   const auto resources = ResourceFolderFor(QCoreApplication::applicationDirPath().toStdString());
-  return resources.empty() ? QString() : QString::fromStdString((resources / "map").string());
+  return resources.empty() ? QString() : QString::fromStdString((resources / "leaflet").string());
 }
 
 }  // namespace
@@ -37,9 +34,7 @@ QString MapLibraryFolder() {
 MapViewHost::MapViewHost(QWidget* table, const QString& temp_folder, QObject* parent)
     : QObject(parent), host_(NextPageHost()) {
   // A name nobody can guess, in the private folder, for the whole run.
-  if (!temp_folder.isEmpty()) {
-    page_path_ = temp_folder + QStringLiteral("/map-%1.html").arg(QUuid::createUuid().toString(QUuid::Id128));
-  }
+  if (!temp_folder.isEmpty()) page_file_ = std::make_unique<PrivateTempFile>("map", ".html", temp_folder.toStdString());
   splitter_ = new MapSplitter;
   panel_ = new MapPanel;
   table->setMinimumWidth(kMapMinSideWidth);
@@ -61,20 +56,21 @@ MapViewHost::MapViewHost(QWidget* table, const QString& temp_folder, QObject* pa
 }
 
 MapViewHost::~MapViewHost() {
-  if (!page_path_.isEmpty()) SharedMapWebProfile().scheme->SetPageFile(host_, {});
+  if (!page_path().isEmpty()) SharedMapWebProfile().scheme->SetPageFile(host_, {});
+}
+
+QString MapViewHost::page_path() const {
+  return page_file_ ? QString::fromStdString(page_file_->path().string()) : QString();
 }
 
 bool MapViewHost::shown() const { return panel_->isVisible(); }
 
 int MapViewHost::ShowPage(std::string_view page, std::optional<int> saved_width, const QString& tile_template) {
-  if (page_path_.isEmpty()) return msg::kWriteFailed;
-  {
-    SafeFileWriter out(page_path_.toStdString());
-    if (out.Create() != 0 || !out.Write(page.data(), page.size()) || out.Commit() != 0) return msg::kWriteFailed;
-  }
+  if (!page_file_) return msg::kWriteFailed;
+  if (const int error = page_file_->Write(page); error != 0) return error;
   MapWebProfile& web = SharedMapWebProfile();
   web.scheme->SetLibraryFolder(MapLibraryFolder());
-  web.scheme->SetPageFile(host_, page_path_);
+  web.scheme->SetPageFile(host_, page_path());
   web.filter->SetTileOrigin(TileOriginOf(tile_template));
   if (!panel_->isVisible()) {
     panel_->show();

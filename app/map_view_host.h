@@ -6,8 +6,11 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "online/map_temp_file.h"
 
 namespace quill::app {
 
@@ -27,8 +30,9 @@ class MapViewHost : public QObject {
   MapSplitter* splitter() const { return splitter_; }
   MapPanel* panel() const { return panel_; }
   bool shown() const;
-  bool PageFileKnown() const { return !page_path_.isEmpty(); }
-  QString page_path() const { return page_path_; }
+  bool PageFileKnown() const { return page_file_ != nullptr; }
+  // Empty until the first page was written.
+  QString page_path() const;
 
   // Shows the panel (at the saved width the first time: `saved_width`, else half the
   // window). Writes `page` to the page file and loads it; returns 0, or 14221 when the
@@ -59,7 +63,7 @@ class MapViewHost : public QObject {
   MapPanel* panel_;
   MapKeyGuard* keys_;
   QString host_;
-  QString page_path_;
+  std::unique_ptr<PrivateTempFile> page_file_;  // removed with the host
   int loads_ = 0;
   bool loaded_ = false;
   bool poll_waiting_ = false;

@@ -4,13 +4,10 @@
 
 namespace quill {
 
-int WriteEarthHandoff(const Document& doc, const std::filesystem::path& path, Progress* progress) {
-  SafeFileWriter out(path);
-  if (const int error = out.Create(); error != 0) return error;
+int WriteEarthHandoff(const Document& doc, OutputFile& out, Progress* progress) {
   // An export writes the selection; a save writes every row but an inserted base point.
   const LoadMode mode = doc.table.SelectedCount() > 0 ? LoadMode::Export : LoadMode::Save;
-  if (const int error = WriteKml(doc, mode, out, progress); error != 0) return error;
-  return out.Commit();
+  return WriteKml(doc, mode, out, progress);
 }
 
 }  // namespace quill
