@@ -16,7 +16,7 @@ struct CommandHelp {
   std::string_view details = {};  // more about the output, after the summary
 };
 
-constexpr std::array<CommandHelp, 6> kCommands = {{
+constexpr std::array<CommandHelp, 7> kCommands = {{
     {"dump", "FILE", "the rows of FILE, one per line: name, longitude, latitude, telephone, comment", ""},
     {"info", "FILE", "kind, row count, compact flag and mark of FILE", ""},
     {"convert", "[OPTIONS] IN OUT", "read IN as Open does and write OUT as Save As does",
@@ -46,6 +46,17 @@ constexpr std::array<CommandHelp, 6> kCommands = {{
      "--rows LIST  the selection, 1-based rows such as 1,3,5-7 (default: none)\n",
      "With some but not all rows selected only those get a marker; rows without coordinates get none.\n"
      "The page loads Leaflet from leaflet/ beside it (share/quillmap/leaflet).\n"},
+    {"map-messages", "[--rows LIST] IN MESSAGES OUT",
+     "apply the map page's messages in MESSAGES to IN as the map panel does, and write OUT",
+     "--rows LIST  the selection, 1-based rows such as 1,3,5-7 (default: none)\n",
+     "MESSAGES holds one message a line, as GetGoogleMaps() returns them, fields tab-separated:\n"
+     "  Quillmap                       the page is ready; lines before it are ignored\n"
+     "  <TAB0TAB name lng lat phone comment    add a row (1: insert before the first selected)\n"
+     "  <TAB2TAB five values, new lng, new lat, new comment    update the row with those values\n"
+     "  <TAB3TAB five values           select the row (no fields: deselect all)\n"
+     "  <TAB4TAB five values           delete the row\n"
+     "Coordinates are signed decimal degrees with five decimals; a message that names no row,\n"
+     "or is not well formed, changes nothing. OUT is written as Save As does.\n"},
 }};
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";

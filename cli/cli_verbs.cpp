@@ -9,8 +9,9 @@ namespace quill {
 namespace {
 
 // One row per command; keep each group's rows together, one line each.
-constexpr std::array<CliVerb, 1> kVerbs = {{
+constexpr std::array<CliVerb, 2> kVerbs = {{
     {"map-page", MapPageVerb},
+    {"map-messages", MapMessagesVerb},
 }};
 
 }  // namespace

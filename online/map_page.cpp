@@ -118,7 +118,7 @@ void AppendMarkerLines(MapPage& out, const Document& doc, const std::vector<int>
     std::optional<MarkerValues> v = MarkerValuesOf(doc, row);
     if (!v) continue;
     if (out.first_row < 0) out.first_row = row;
-    ++out.markers;
+    out.marker_rows.push_back(row);
     // Cells hold at most 255 characters, so every text goes on the page whole and
     // the page names the marker by exactly the row's values.
     page += pieces[0];

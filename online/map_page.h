@@ -5,6 +5,7 @@
 //   MapPage page = BuildMapPage(doc, options);
 //   page.html        the page, UTF-8; write it with MapPageFile (map_page_file.h)
 //   page.first_row   the first row put on the page (scroll it into view), or -1
+//   page.marker_rows the rows with a marker, in page order: hand them to MapHost::PageLoaded
 //
 // The page loads Leaflet from the relative URLs "leaflet/leaflet.js",
 // "leaflet/leaflet.css", "leaflet/leaflet.markercluster.js",
@@ -56,7 +57,8 @@ std::vector<int> MapPageRows(const Document& doc);
 struct MapPage {
   std::string html;
   int first_row = -1;
-  int markers = 0;
+  // The rows that got a marker line, in page order (MapHost::PageLoaded).
+  std::vector<int> marker_rows;
 };
 
 MapPage BuildMapPage(const Document& doc, const MapPageOptions& options);

@@ -37,9 +37,9 @@ bool PrivateTempFile::MakeName() {
 }
 
 int PrivateTempFile::Write(const std::function<int(OutputFile&)>& write) {
-  if (!MakeName()) return msg::kWriteFailed;
+  if (!MakeName()) return msg::kSaveFailed;
   SafeFileWriter out(path_);
-  if (out.Create() != 0) return msg::kWriteFailed;
+  if (const int error = out.Create(); error != 0) return error;
   if (const int error = write(out); error != 0) return error;
   return out.Commit();
 }

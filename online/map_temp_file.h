@@ -5,7 +5,7 @@
 // writer; the file goes when the object goes.
 //
 //   PrivateTempFile page("page", ".html");
-//   int error = page.Write(html);          // 0, or a message number (14221)
+//   int error = page.Write(html);          // 0, or a message number (14220, 14221)
 //   page.path()                            // what the panel loads
 #include <filesystem>
 #include <functional>
@@ -27,7 +27,8 @@ class PrivateTempFile {
   PrivateTempFile(const PrivateTempFile&) = delete;
   PrivateTempFile& operator=(const PrivateTempFile&) = delete;
 
-  // 0, or 14221 (cannot write, or the folder is not private).
+  // 0, 14220 when the file cannot be made (or the folder is not private), 14221 when
+  // writing failed; the old content then stays.
   int Write(std::string_view bytes);
   // `write` puts the content out and returns 0 or its message number.
   int Write(const std::function<int(OutputFile&)>& write);

@@ -7,6 +7,8 @@ var e_Map = null;
 var e_Cluster = null;
 var e_Scale = null;
 var e_Markers = new Map();  // the five values, joined -> marker
+var e_Numbered = new Map(); // marker number -> marker: the page's lines count from 0, the program numbers the rest
+var e_NextNumber = 0;
 var e_Loading = null;       // markers collected while LoadMarker runs
 var e_Queue = [];           // page messages, oldest first, so quick actions are all delivered
 var e_OpenMarker = null;
@@ -28,7 +30,7 @@ function QueueMessage(code, fields) {
 
 // A field must not carry the separators of the message.
 function FieldText(text) {
-  return String(text).replace(/[\t\r\n\u2028\u2029]/g, " ");
+  return String(text).replace(/[\t\r\n]/g, " ");
 }
 
 function GetGoogleMaps() {
@@ -36,6 +38,12 @@ function GetGoogleMaps() {
 }
 
 function AddMarker(szName, dLat, dLng, szTel, szMemo) {
+  var marker = PlaceMarker(szName, dLat, dLng, szTel, szMemo);
+  e_Numbered.set(e_NextNumber++, marker);
+  return marker;
+}
+
+function PlaceMarker(szName, dLat, dLng, szTel, szMemo) {
   var values = [String(szName), Fixed(dLng), Fixed(dLat), String(szTel), String(szMemo)];
   var key = MarkerKey(values);
   var existing = e_Markers.get(key);
@@ -64,7 +72,7 @@ function MarkerOf(args) {
 }
 
 function RemoveMarker(marker) {
-  if (!marker) return;
+  if (!marker || e_Markers.get(marker.qKey) !== marker) return;
   if (marker === e_OpenMarker) marker.closePopup();
   e_Cluster.removeLayer(marker);
   e_Markers.delete(marker.qKey);
@@ -72,7 +80,8 @@ function RemoveMarker(marker) {
 
 function ShowMarker(args, open) {
   if (args.length < 6 || args[2] === "" || args[3] === "") return;
-  var marker = MarkerOf(args) || AddMarker(args[1], args[3], args[2], args[4], args[5]);
+  var marker = MarkerOf(args) || PlaceMarker(args[1], args[3], args[2], args[4], args[5]);
+  if (args.length > 6) e_Numbered.set(Number(args[6]), marker);
   if (!open) return;
   e_Cluster.zoomToShowLayer(marker, function () {
     e_Map.panTo(marker.getLatLng());
@@ -97,16 +106,25 @@ function SetSetting(code) {
 
 function PutOne(args) {
   var code = Number(args[0]) | 0;
-  if (code === 0) ShowMarker(args, true);
-  else if (code === 1) RemoveMarker(MarkerOf(args));
-  else if (code === 2) ShowMarker(args, false);
-  else if (code >= 3 && code <= 16) SetSetting(code);
+  if (code === 0) {
+    ShowMarker(args, true);
+  } else if (code === 1 && args.length === 2) {
+    RemoveMarker(e_Numbered.get(Number(args[1])));
+    e_Numbered.delete(Number(args[1]));
+  } else if (code === 1) {
+    RemoveMarker(MarkerOf(args));
+  } else if (code === 2) {
+    ShowMarker(args, false);
+  } else if (code >= 3 && code <= 16) {
+    SetSetting(code);
+  }
   // Moves are reported as they happen, so no marker waits for a bulk update.
   return 0;
 }
 
-// PutGoogleMaps(iPutCmd, szName, szLng, szLat, szTel, szMemo), or one array of such
-// argument lists: the changes of one command arrive in one call.
+// PutGoogleMaps(iPutCmd, szName, szLng, szLat, szTel, szMemo[, iNumber]), or one array
+// of such argument lists: the changes of one command arrive in one call. [1, iNumber]
+// removes a numbered marker; 2 places a marker without opening it.
 function PutGoogleMaps(iPutCmd) {
   if (!e_Map) return 0;
   if (Array.isArray(iPutCmd)) {

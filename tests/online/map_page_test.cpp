@@ -145,7 +145,7 @@ TEST(MapPageTest, SelectionChoosesRows) {
     std::vector<std::u16string> names;
     for (const MarkerLine& line : MarkerLines(page.html)) names.push_back(line.name);
     EXPECT_EQ(names, c.names);
-    EXPECT_EQ(page.markers, static_cast<int>(c.names.size()));
+    EXPECT_EQ(page.marker_rows.size(), c.names.size());
   }
 }
 
