@@ -20,6 +20,7 @@
 #include "app/fade.h"
 #include "app/map_splitter.h"
 #include "app/map_view_host.h"
+#include "app/map_window_view.h"
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
 #include "app/program_credits.h"

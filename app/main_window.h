@@ -22,6 +22,7 @@
 #include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
+#include "online/map_host.h"
 #include "online/map_temp_file.h"
 
 class QAction;
@@ -35,6 +36,7 @@ class CheckResultsWindow;
 class CellEditorWidget;
 class EarthLauncher;
 class MapViewHost;
+class MapWindowView;
 class SelectionSync;
 class PoiTableModel;
 class PoiTableView;
@@ -72,6 +74,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
   MapViewHost* map_view() const { return map_view_; }
+  // The map page reported that it is ready.
+  bool MapReady() const { return map_host_ && map_host_->ready(); }
   Settings& settings() { return settings_; }
   bool FadeWindows() const { return fade_windows_; }
   // The private per-user folder for temporary files (page file, hand-off KML).
@@ -165,6 +169,9 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void ShowMap();
   void CloseMap();
   void MapTick();
+  void MapAnswered(const QString& text);
+  void MapSelectionMoved();
+  void ShowMapHover(const QString& text);
   void ShowInGoogleEarth();
 
   // main_window.cpp: the tick and closing.
@@ -219,6 +226,11 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   MapViewHost* map_view_ = nullptr;
   EarthLauncher* earth_ = nullptr;
   std::unique_ptr<PrivateTempFile> earth_file_;  // the hand-off file, removed with the window
+  std::unique_ptr<MapWindowView> map_window_view_;
+  std::unique_ptr<MapHost> map_host_;
+  QTimer map_settle_timer_;  // the selection rests this long before the map follows it
+  int map_reported_row_ = -1;  // the row the page's last message selected
+  int map_ready_hovers_ = 0;
 };
 
 }  // namespace quill::app

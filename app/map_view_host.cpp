@@ -1,6 +1,6 @@
 #include "app/map_view_host.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QWebEngineProfile>
 
@@ -12,7 +12,6 @@
 #include "app/map_web_profile.h"
 #include "app/qt_text.h"
 #include "core/string_ids.h"
-#include "shell/resource_folder.h"
 
 namespace quill::app {
 
@@ -23,10 +22,10 @@ QString NextPageHost() {
   return QStringLiteral("w%1").arg(++windows);
 }
 
-// Leaflet and its marker clusters, among the program's resources.
+// Leaflet and its marker clusters, among the program's resources ("quillmap:").
 QString MapLibraryFolder() {
-  const auto resources = ResourceFolderFor(QCoreApplication::applicationDirPath().toStdString());
-  return resources.empty() ? QString() : QString::fromStdString((resources / "leaflet").string());
+  const QStringList roots = QDir::searchPaths(QStringLiteral("quillmap"));
+  return roots.isEmpty() ? QString() : roots.first() + QStringLiteral("/leaflet");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The map panel's tests: one QApplication with the web engine, offscreen, its stored
 // state in folders of the run's own.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,5 +25,7 @@ int main(int argc, char** argv) {
   quill::app::RegisterMapUrlScheme();
   QApplication app(argc, argv);
   quill::app::InstallQtTranslations(app);
+  // The page's library, as the program finds it beside itself.
+  QDir::setSearchPaths(QStringLiteral("quillmap"), {QStringLiteral(QUILL_RESOURCE_DIR)});
   return RUN_ALL_TESTS();
 }
