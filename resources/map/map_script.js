@@ -339,15 +339,18 @@ function OnLoad() {
     LoadMarker(null);
     var loaded = e_Loading;
     e_Loading = null;
-    e_Cluster.addLayers(loaded);
     var saved = e_bUseCookie ? SavedView() : null;
+    // The view comes first: only with one can the clusters be made in chunks that keep
+    // the page responsive while a large set is added.
     if (loaded.length) {
-      e_Map.fitBounds(e_Cluster.getBounds(), {maxZoom: 15, padding: [20, 20]});
+      var bounds = L.latLngBounds(loaded.map(function (marker) { return marker.getLatLng(); }));
+      e_Map.fitBounds(bounds, {maxZoom: 15, padding: [20, 20]});
     } else if (saved) {
       e_Map.setView([saved.lat, saved.lng], saved.zoom);
     } else {
       e_Map.setView([20, 0], 2);
     }
+    e_Cluster.addLayers(loaded);
     e_Map.on("moveend", SaveView);
     e_Queue.push("Quillmap");
   } catch (e) {

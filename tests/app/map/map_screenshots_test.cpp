@@ -3,8 +3,10 @@
 // QUILLMAP_SHOT_DIR names a folder (under xvfb-run, not in ctest).
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
+#include "app/map_panel.h"
 #include "app/map_splitter.h"
 #include "app/map_view_host.h"
 #include "shell/command_table.h"
@@ -42,11 +44,18 @@ class MapScreenshots : public GuiTest {
     QElapsedTimer timer;
     timer.start();
     window_->RunCommand(cmd::kGoogleMaps);
+    std::fprintf(stderr, "page written after %lld ms, %lld bytes\n", static_cast<long long>(timer.elapsed()),
+                 static_cast<long long>(QFileInfo(window_->map_view()->page_path()).size()));
     while (!window_->MapReady() && timer.elapsed() < 60000) {
       window_->Tick();
       QTest::qWait(20);
     }
-    std::printf("%zu markers ready after %lld ms\n", pois.size(), static_cast<long long>(timer.elapsed()));
+    bool answered = false;
+    window_->map_view()->panel()->RunScript(
+        QStringLiteral("document.readyState + ' ' + typeof e_Queue + ' ' + (typeof e_Queue === 'object' ? e_Queue.join('|') : '') + ' ' + (typeof e_Map === 'object' && e_Map ? 'map' : 'nomap') + ' ' + location.href"),
+        [&](const QVariant& v) { std::fprintf(stderr, "probe: %s\n", qPrintable(v.toString())); answered = true; });
+    for (int i = 0; i < 100 && !answered; ++i) QTest::qWait(50);
+    std::fprintf(stderr, "%zu markers ready after %lld ms\n", pois.size(), static_cast<long long>(timer.elapsed()));
   }
   QString shot_dir_;
 };
