@@ -81,6 +81,7 @@ const L = {
   GridLayer: {extend: () => function () { this.addTo = () => { map.tiles = "grid"; }; }},
   control: {scale: () => ({addTo() {}})},
   markerClusterGroup: () => cluster,
+  latLngBounds: (points) => points,
 };
 let onLoad = null;
 const sandbox = {
