@@ -23,6 +23,10 @@ void MapPanel::EnsureView() {
   view_->setPage(page);
   connect(page, &QWebEnginePage::linkHovered, this, &MapPanel::hoverText);
   connect(page, &QWebEnginePage::loadFinished, this, &MapPanel::loadFinished);
+  connect(page, &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+            if (status != QWebEnginePage::NormalTerminationStatus) emit pageDied();
+          });
   layout()->addWidget(view_);
 }
 

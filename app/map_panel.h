@@ -32,6 +32,8 @@ class MapPanel : public QWidget {
   // A link or button under the pointer in the page; empty when it left.
   void hoverText(const QString& text);
   void loadFinished(bool ok);
+  // The page's process ended (out of memory with too many markers, a crash).
+  void pageDied();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

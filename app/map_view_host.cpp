@@ -50,6 +50,9 @@ MapViewHost::MapViewHost(QWidget* table, const QString& temp_folder, QObject* pa
     loaded_ = ok;
     if (!ok) emit loadFailed();
   });
+  connect(panel_, &MapPanel::pageDied, this, [this] {
+    if (panel_->isVisible()) emit loadFailed();
+  });
   connect(splitter_, &MapSplitter::doubleClicked, this, &MapViewHost::closeRequested);
   connect(splitter_, &MapSplitter::highlightChanged, this, &MapViewHost::splitterHighlight);
 }

@@ -49,7 +49,7 @@ class MapViewHost : public QObject {
   std::optional<int> Width() const;
 
  signals:
-  // The page failed to load.
+  // The page failed to load, or its process died.
   void loadFailed();
   // A hover text of the page (empty: none).
   void hoverText(const QString& text);

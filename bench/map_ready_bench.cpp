@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "app/main_window.h"
 #include "app/map_url_scheme.h"
+#include "app/map_view_host.h"
 #include "core/row_operations.h"
 #include "shell/command_table.h"
 
@@ -38,6 +40,7 @@ void FillRows(quill::Document& doc, int rows) {
 void BM_MapReady(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   double longest_stall_ms = 0;
+  bool ready = false;
   for (auto _ : state) {
     QTemporaryDir dir;
     quill::app::MainWindow window(dir.filePath(QStringLiteral("quillmap.ini")));
@@ -60,16 +63,25 @@ void BM_MapReady(benchmark::State& state) {
     watch.start();
     window.RunCommand(quill::cmd::kGoogleMaps);
     longest = std::max(longest, gap.restart());
-    while (!window.MapReady()) {
+    // A page that cannot hold the markers closes the map with a message; it is dismissed.
+    QTimer dismiss;
+    dismiss.setInterval(100);
+    QObject::connect(&dismiss, &QTimer::timeout, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    dismiss.start();
+    while (!window.MapReady() && window.map_view()->shown()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       window.Tick();
     }
+    ready = window.MapReady();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(took.count());
     longest_stall_ms = std::max(longest_stall_ms, static_cast<double>(longest));
     window.document().modified = false;
   }
   state.counters["longest_stall_ms"] = longest_stall_ms;
+  state.counters["ready"] = ready ? 1 : 0;
 }
 BENCHMARK(BM_MapReady)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(2)->UseManualTime()->Unit(
     benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <signal.h>
 
 #include "app/map_panel.h"
 #include "app/map_splitter.h"
@@ -14,6 +16,7 @@
 #include "core/edit_step.h"
 #include "core/settings.h"
 #include "core/settings_path.h"
+#include "core/string_ids.h"
 #include "core/undo_redo.h"
 #include "shell/command_table.h"
 #include "tests/app/gui_fixture.h"
@@ -183,6 +186,18 @@ TEST_F(MapPanelTest, SplitterDragsClosesOnDoubleClickAndTheWidthIsSaved) {
   EXPECT_FALSE(map()->shown());
   window_->close();
   EXPECT_EQ(LoadSettingsFile(PathFromText(U(Path(QStringLiteral("quillmap.ini"))))).window.ie_pane, 333);
+}
+
+TEST_F(MapPanelTest, APageWhoseProcessDiesClosesTheMapWithAMessage) {
+  ShowMapOf(kThree);
+  const qint64 pid = map()->panel()->view()->page()->renderProcessPid();
+  ASSERT_GT(pid, 0);
+  QString said;
+  AnswerMessageBox(QMessageBox::Ok, &said);
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+  EXPECT_TRUE(WaitFor([&] { return !map()->shown() && !said.isEmpty(); }));
+  EXPECT_EQ(said, Text(msg::kMapUnavailable));
+  EXPECT_EQ(doc().table.RowCount(), 3);
 }
 
 // The hand-off starts the program QUILLMAP_EARTH_COMMAND names; this one keeps a copy
