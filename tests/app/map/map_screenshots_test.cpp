@@ -69,6 +69,7 @@ TEST_F(MapScreenshots, MarkersInfoWindowSplitterAndClusters) {
            {"Templo de Debod", -3.7178, 40.4240}});
   Shot(QStringLiteral("map_markers"));
   ClickCell(1, kColName);
+  Settle(3000);  // the map zooms into the cluster before the window opens
   Shot(QStringLiteral("map_info_window"));
   MapSplitterHandle* handle = window_->map_view()->splitter()->map_handle();
   QTest::mouseMove(handle, handle->rect().center());
@@ -80,6 +81,8 @@ TEST_F(MapScreenshots, MarkersInfoWindowSplitterAndClusters) {
     many.push_back({"POI " + std::to_string(i), -9.2 + (i * 7919 % 12000) / 1000.0, 36.1 + (i * 104729 % 7500) / 1000.0});
   }
   ShowAll(many);
+  // The clusters are made in chunks after the ready report.
+  Settle(15000);
   Shot(QStringLiteral("map_100k_clustered"));
 }
 
