@@ -23,6 +23,7 @@
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
 #include "online/map_host.h"
+#include "online/map_hover_text.h"
 #include "online/map_temp_file.h"
 
 class QAction;
@@ -230,7 +231,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   std::unique_ptr<MapHost> map_host_;
   QTimer map_settle_timer_;  // the selection rests this long before the map follows it
   int map_reported_row_ = -1;  // the row the page's last message selected
-  int map_ready_hovers_ = 0;
+  MapHoverTexts map_hover_;
 };
 
 }  // namespace quill::app

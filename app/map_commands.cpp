@@ -12,9 +12,9 @@
 #include "core/settings_path.h"
 #include "core/string_ids.h"
 #include "online/map_earth_handoff.h"
+#include "online/map_hover_text.h"
 #include "online/map_page.h"
 #include "shell/command_table.h"
-#include "shell/map_hover_hint.h"
 
 namespace quill::app {
 
@@ -110,12 +110,10 @@ void MainWindow::MapSelectionMoved() {
 }
 
 void MainWindow::ShowMapHover(const QString& text) {
-  doc_.status_reset = true;
   if (editor_->IsOpen()) return;
-  const std::optional<std::u16string> shown = MapHoverStatus(U(text));
-  if (!shown) return;
-  status_->ShowStatusText(ShapeStatusText(*shown));
-  doc_.status_reset = false;
+  const MapHoverText shown = map_hover_.For(U(text));
+  doc_.status_reset = shown.status_reset;
+  if (shown.show) status_->ShowStatusText(ShapeStatusText(shown.text));
 }
 
 void MainWindow::ShowInGoogleEarth() {

@@ -3,6 +3,7 @@
 #include "core/distances.h"
 #include "core/edit_step.h"
 #include "core/row_operations.h"
+#include "editing/cell_edit_session.h"
 #include "editing/command_common.h"
 #include "online/map_marker_values.h"
 #include "online/map_script_text.h"
@@ -30,13 +31,9 @@ void MapHost::PageLoaded(const std::vector<int>& marker_rows) {
   PageClosed();
   shown_ = true;
   index_.Reset();
-  marker_of_id_.assign(marker_of_id_.size(), -1);
+  marker_of_id_.Reset(LowestRowId(doc_.table));
   next_marker_ = 0;
-  for (int row : marker_rows) {
-    const RowId id = doc_.table.IdOf(row);
-    if (id >= marker_of_id_.size()) marker_of_id_.resize(std::size_t(id) + 1, -1);
-    marker_of_id_[id] = next_marker_++;
-  }
+  for (int row : marker_rows) marker_of_id_.Set(doc_.table.IdOf(row), next_marker_++);
 }
 
 void MapHost::PageClosed() {
@@ -126,7 +123,8 @@ void MapHost::Apply(const MapMessage& m) {
   }
   if (m.code == 2) UpdateRow(row, m);
   Pick(row);
-  if (m.code == 5) view_.StartCellEdit(row, m.fields[5][0] - u'0');
+  const int column = m.code == 5 ? m.fields[5][0] - u'0' : -1;
+  if (column >= 0 && CellOpensOnDoubleClick(doc_, column)) view_.StartCellEdit(row, column);
 }
 
 int MapHost::AddRow(const MapMessage& m, int position) {
@@ -193,8 +191,7 @@ void MapHost::CellChanged(int row, int column) {}
 
 void MapHost::RowInserted(int row) {
   // Row ids start again after the table was cleared; a new row has no marker.
-  const RowId id = doc_.table.IdOf(row);
-  if (id < marker_of_id_.size()) marker_of_id_[id] = -1;
+  marker_of_id_.Set(doc_.table.IdOf(row), -1);
 }
 
 void MapHost::DisplaySettingChanged(int code) {
@@ -204,24 +201,25 @@ void MapHost::DisplaySettingChanged(int code) {
 void MapHost::ForgetMarker(int row) {
   if (row < 0 || row >= doc_.table.RowCount()) return;
   const RowId id = doc_.table.IdOf(row);
-  if (id >= marker_of_id_.size() || marker_of_id_[id] < 0) return;
-  removed_markers_.push_back(marker_of_id_[id]);
-  marker_of_id_[id] = -1;
+  const std::int32_t marker = marker_of_id_.Get(id);
+  if (marker < 0) return;
+  removed_markers_.push_back(marker);
+  marker_of_id_.Set(id, -1);
   // It comes back with the row's new values once the command is over.
   replace_.push_back(id);
 }
 
 void MapHost::PlaceMarker(RowId id, std::string& batch) {
-  if (id < marker_of_id_.size() && marker_of_id_[id] >= 0) return;
+  if (marker_of_id_.Get(id) >= 0) return;
   const int row = index_.RowOf(id);
   if (row < 0) return;
   const std::optional<MarkerValues> v = MarkerValuesOf(doc_, row);
   if (!v) return;
-  if (id >= marker_of_id_.size()) marker_of_id_.resize(std::size_t(id) + 1, -1);
-  marker_of_id_[id] = next_marker_++;
+  const std::int32_t marker = next_marker_++;
+  marker_of_id_.Set(id, marker);
   batch += batch.empty() ? "[2," : ",[2,";
   AppendValues(batch, *v);
-  batch += "," + std::to_string(marker_of_id_[id]) + "]";
+  batch += "," + std::to_string(marker) + "]";
 }
 
 void MapHost::SendChanges() {
@@ -247,11 +245,10 @@ void MapHost::SendSelection() {
   const std::optional<MarkerValues> v = MarkerValuesOf(doc_, row);
   if (!v) return;
   const RowId id = doc_.table.IdOf(row);
-  if (id >= marker_of_id_.size()) marker_of_id_.resize(std::size_t(id) + 1, -1);
-  if (marker_of_id_[id] < 0) marker_of_id_[id] = next_marker_++;
+  if (marker_of_id_.Get(id) < 0) marker_of_id_.Set(id, next_marker_++);
   std::string script = "PutGoogleMaps(0,";
   AppendValues(script, *v);
-  Run(script + "," + std::to_string(marker_of_id_[id]) + ")");
+  Run(script + "," + std::to_string(marker_of_id_.Get(id)) + ")");
 }
 
 void MapHost::SendOption(int code) {

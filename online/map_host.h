@@ -3,15 +3,16 @@
 // page's messages do to the document. The Qt panel owns one MapHost per window and
 // implements MapPanelView; quillmap-cli map-messages drives the same class.
 //
-//   MapHost host(doc, view);
-//   host.PageLoaded(page.markers_rows)   after loading a page built by BuildMapPage
+//   MapHost host(doc, view);             listens to doc: destroy it before the document
+//   host.PageLoaded(page.marker_rows)    after loading a page built by BuildMapPage
 //   host.Receive(text)                   each text GetGoogleMaps() returned (not "")
 //   host.Tick()                          on the 500 ms tick and after every command:
-//                                        applies held messages, sends the changes of
-//                                        the last command in one PutGoogleMaps call,
-//                                        then the selected row when it is due
-//   host.SelectionChanged()              the table's selection changed (the panel
-//                                        calls SendSelection once it has settled)
+//                                        applies held messages and sends the changes
+//                                        of the last command in one PutGoogleMaps call
+//   host.SelectionChanged()              the table's selection changed, or a command
+//                                        ended that should show the selected row
+//   host.SendSelection()                 on the tick once the selection has rested
+//                                        (750 ms): shows the first selected row
 //   host.SendOption(code)                options dialog: 11/12 cookie, 13/14 memo, 15/16 route
 //   host.PageClosed()                    the panel was hidden or closed
 //
@@ -21,9 +22,9 @@
 //   [1, seq]                             remove marker number seq
 //   [2, name, lng, lat, phone, comment, seq]   place a marker quietly as number seq
 //   [3..10]                              a display setting (3/4 Lng First ... 9/10 Metric Unit)
-// A single call PutGoogleMaps(0, name, lng, lat, phone, comment) shows the selected
-// row and opens its window. Markers are numbered in page order from 0 (the marker
-// lines of the page), the host numbering those it places after them.
+// A single call PutGoogleMaps(0, name, lng, lat, phone, comment, seq) shows the
+// selected row and opens its window. Markers are numbered in page order from 0 (the
+// marker rows of the page), the host numbering those it places after them.
 //
 // Messages wait while the document is busy (a command runs) or a modal box is open,
 // and are applied afterwards in the order they came. Each add, insert, update or
@@ -36,6 +37,7 @@
 
 #include "core/document.h"
 #include "online/map_page_message.h"
+#include "online/map_row_ids.h"
 #include "online/map_row_index.h"
 
 namespace quill {
@@ -111,7 +113,7 @@ class MapHost : public DocumentListener {
   std::deque<MapMessage> held_;
 
   // RowId -> marker number on the page, -1 for none.
-  std::vector<std::int32_t> marker_of_id_;
+  RowIdTable<std::int32_t> marker_of_id_{-1};
   std::int32_t next_marker_ = 0;
   // What the current command did to marked rows, sent by SendChanges.
   std::vector<std::int32_t> removed_markers_;

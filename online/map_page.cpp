@@ -99,21 +99,12 @@ void AppendTileLines(std::string& page, const MapPageOptions& o, const std::stri
   page += "\";\r\n";
 }
 
-// The marker line's text split around its five "%s".
-std::vector<std::string> MarkerLinePieces() {
-  const std::string line = Utf8Text(msg::kPageAddMarker);
-  std::vector<std::string> pieces;
-  std::size_t from = 0;
-  for (std::size_t at; (at = line.find("%s", from)) != std::string::npos; from = at + 2)
-    pieces.push_back(line.substr(from, at - from));
-  pieces.push_back(line.substr(from));
-  return pieces;
-}
-
-void AppendMarkerLines(MapPage& out, const Document& doc, const std::vector<int>& rows) {
-  const std::vector<std::string> pieces = MarkerLinePieces();
-  if (pieces.size() != 6) return;
+// One row per marker: name, latitude, longitude, telephone, comment. The rows are data
+// at the top of the script rather than a call each inside LoadMarker: script engines
+// compile a function of 100k calls for seconds, but read a literal of 100k rows at once.
+void AppendMarkerRows(MapPage& out, const Document& doc, const std::vector<int>& rows) {
   std::string& page = out.html;
+  page += "var e_aMarkerRows = [\r\n";
   for (int row : rows) {
     std::optional<MarkerValues> v = MarkerValuesOf(doc, row);
     if (!v) continue;
@@ -121,18 +112,15 @@ void AppendMarkerLines(MapPage& out, const Document& doc, const std::vector<int>
     out.marker_rows.push_back(row);
     // Cells hold at most 255 characters, so every text goes on the page whole and
     // the page names the marker by exactly the row's values.
-    page += pieces[0];
+    page += "\t['";
     AppendScriptString(page, v->name);
-    page += pieces[1];
-    page += v->lat;
-    page += pieces[2];
-    page += v->lng;
-    page += pieces[3];
+    page += "', " + v->lat + ", " + v->lng + ", '";
     AppendScriptString(page, v->phone);
-    page += pieces[4];
+    page += "', '";
     AppendScriptString(page, v->comment);
-    page += pieces[5];
+    page += "'],\r\n";
   }
+  page += "];\r\n";
 }
 
 }  // namespace
@@ -204,8 +192,9 @@ MapPage BuildMapPage(const Document& doc, const MapPageOptions& options) {
   html += "var e_szMarkerImgUrl = \"leaflet/images/\";\r\n";
   AppendSettingLines(html, doc, o);
   AppendTileLines(html, o, tile_origin);
+  AppendMarkerRows(page, doc, rows);
   html += Utf8Text(msg::kPageLoadMarkerStart);
-  AppendMarkerLines(page, doc, rows);
+  html += "\tAddMarkerRows();\r\n";
   AppendMapLanguageTail(html, o.language);
   return page;
 }

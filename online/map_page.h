@@ -1,16 +1,17 @@
 #pragma once
-// The map page (F5): one HTML page with a marker line per row, built in memory.
+// The map page (F5): one HTML page with a marker row per table row, built in memory.
 //
 //   MapPageOptions options = MapPageOptionsFrom(settings, profile);   // once per build
 //   MapPage page = BuildMapPage(doc, options);
-//   page.html        the page, UTF-8; write it with MapPageFile (map_page_file.h)
+//   page.html        the page, UTF-8; write it with PrivateTempFile (map_temp_file.h)
 //   page.first_row   the first row put on the page (scroll it into view), or -1
 //   page.marker_rows the rows with a marker, in page order: hand them to MapHost::PageLoaded
 //
 // The page loads Leaflet from the relative URLs "leaflet/leaflet.js",
 // "leaflet/leaflet.css", "leaflet/leaflet.markercluster.js",
 // "leaflet/MarkerCluster.css" and "leaflet/MarkerCluster.Default.css" (staged in
-// share/quillmap/leaflet), so whoever shows it serves that folder beside the page.
+// share/quillmap/leaflet, marker images in leaflet/images/), so whoever shows it
+// serves that folder beside the page.
 // Its Content-Security-Policy allows scripts and styles only from the page's own
 // origin and the one inline block carrying options.nonce; images from the page's
 // origin, data: URLs and the tile server's origin; nothing else.

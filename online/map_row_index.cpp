@@ -46,7 +46,7 @@ void MapRowIndex::Reset() {
   positions_valid_ = false;
   by_values_.clear();
   dirty_.clear();
-  position_of_id_.clear();
+  position_of_id_.Reset(0);
 }
 
 void MapRowIndex::Dirty(int row) {
@@ -77,15 +77,11 @@ void MapRowIndex::CoordinateFormChanged() { Reset(); }
 int MapRowIndex::RowOf(RowId id) {
   if (!positions_valid_) {
     const int count = doc_.table.RowCount();
-    position_of_id_.assign(position_of_id_.size(), -1);
-    for (int row = 0; row < count; ++row) {
-      const RowId row_id = doc_.table.IdOf(row);
-      if (row_id >= position_of_id_.size()) position_of_id_.resize(std::size_t(row_id) + 1, -1);
-      position_of_id_[row_id] = row;
-    }
+    position_of_id_.Reset(LowestRowId(doc_.table));
+    for (int row = 0; row < count; ++row) position_of_id_.Set(doc_.table.IdOf(row), row);
     positions_valid_ = true;
   }
-  return id < position_of_id_.size() ? position_of_id_[id] : -1;
+  return position_of_id_.Get(id);
 }
 
 void MapRowIndex::Add(int row) {

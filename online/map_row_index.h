@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "online/map_row_ids.h"
 
 namespace quill {
 
@@ -49,7 +50,7 @@ class MapRowIndex : public DocumentListener {
   bool positions_valid_ = false;
   std::unordered_multimap<std::uint64_t, RowId> by_values_;
   std::vector<RowId> dirty_;
-  std::vector<int> position_of_id_;  // -1 where no row has the id
+  RowIdTable<int> position_of_id_{-1};
 };
 
 // The hash of five values as the page and the messages carry them.

@@ -43,6 +43,16 @@ function AddMarker(szName, dLat, dLng, szTel, szMemo) {
   return marker;
 }
 
+// LoadMarker's rows, e_aMarkerRows, each [name, latitude, longitude, telephone, comment].
+function AddMarkerRows() {
+  var rows = e_aMarkerRows;
+  e_aMarkerRows = null;
+  for (var i = 0; i < rows.length; ++i) {
+    var row = rows[i];
+    AddMarker(row[0], row[1], row[2], row[3], row[4]);
+  }
+}
+
 function PlaceMarker(szName, dLat, dLng, szTel, szMemo) {
   var values = [String(szName), Fixed(dLng), Fixed(dLat), String(szTel), String(szMemo)];
   var key = MarkerKey(values);
@@ -52,11 +62,6 @@ function PlaceMarker(szName, dLat, dLng, szTel, szMemo) {
   marker.qValues = values;
   marker.qKey = key;
   marker.qOrigin = marker.getLatLng();
-  marker.bindPopup(InfoWindow, {maxWidth: 320, autoPan: true});
-  marker.on("click", OnMarkerClick);
-  marker.on("popupopen", OnPopupOpen);
-  marker.on("popupclose", OnPopupClose);
-  marker.on("dragend", OnMarkerDragEnd);
   e_Markers.set(key, marker);
   if (e_Loading) {
     e_Loading.push(marker);
@@ -85,7 +90,7 @@ function ShowMarker(args, open) {
   if (!open) return;
   e_Cluster.zoomToShowLayer(marker, function () {
     e_Map.panTo(marker.getLatLng());
-    marker.openPopup();
+    OpenInfo(marker);
   });
 }
 
@@ -231,8 +236,23 @@ function InfoWindow(marker) {
   return box;
 }
 
+// Markers get their window and handlers when first opened: a hundred thousand of
+// them are made while the page starts.
+function OpenInfo(marker) {
+  if (!marker.qPrepared) {
+    marker.qPrepared = true;
+    marker.bindPopup(InfoWindow, {maxWidth: 320, autoPan: true});
+    marker.on("popupopen", OnPopupOpen);
+    marker.on("popupclose", OnPopupClose);
+    marker.on("dragend", OnMarkerDragEnd);
+  }
+  if (!marker.isPopupOpen()) marker.openPopup();
+}
+
+// Clicks reach the cluster group for all its markers.
 function OnMarkerClick(event) {
-  QueueMessage(3, event.target.qValues);
+  QueueMessage(3, event.layer.qValues);
+  OpenInfo(event.layer);
 }
 
 // Only the marker whose window is open can be dragged: a hundred thousand draggable
@@ -326,7 +346,9 @@ function SaveView() {
 
 function OnLoad() {
   try {
-    e_Map = L.map("Map", {worldCopyJump: true, preferCanvas: true});
+    // The marker clusters need a view before they are added.
+    e_Map = L.map("Map", {worldCopyJump: true, preferCanvas: true, minZoom: 1, maxZoom: 19});
+    e_Map.setView([20, 0], 2);
     if (e_szTileUrl) {
       L.tileLayer(e_szTileUrl, {maxZoom: 19, attribution: e_szTileAttribution}).addTo(e_Map);
     } else {
@@ -334,23 +356,21 @@ function OnLoad() {
     }
     AddScale();
     e_Cluster = L.markerClusterGroup({chunkedLoading: true, showCoverageOnHover: false, maxClusterRadius: 60});
+    e_Cluster.on("click", OnMarkerClick);
     e_Map.addLayer(e_Cluster);
     e_Loading = [];
     LoadMarker(null);
     var loaded = e_Loading;
     e_Loading = null;
+    e_Cluster.addLayers(loaded);
     var saved = e_bUseCookie ? SavedView() : null;
-    // The view comes first: only with one can the clusters be made in chunks that keep
-    // the page responsive while a large set is added.
     if (loaded.length) {
+      // From the markers themselves: the clusters may still be loading in chunks.
       var bounds = L.latLngBounds(loaded.map(function (marker) { return marker.getLatLng(); }));
       e_Map.fitBounds(bounds, {maxZoom: 15, padding: [20, 20]});
     } else if (saved) {
       e_Map.setView([saved.lat, saved.lng], saved.zoom);
-    } else {
-      e_Map.setView([20, 0], 2);
     }
-    e_Cluster.addLayers(loaded);
     e_Map.on("moveend", SaveView);
     e_Queue.push("Quillmap");
   } catch (e) {

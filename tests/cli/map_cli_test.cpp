@@ -49,7 +49,7 @@ TEST_F(MapCliTest, MapPageTakesTheRowsAsTheSelection) {
     SCOPED_TRACE(c.rows);
     ASSERT_EQ(Cli(std::string("map-page ") + c.rows + " " + P("in.txt") + " " + P("out.html")), 0);
     const std::string page = ReadBytes(dir / "out.html");
-    EXPECT_EQ(Count(page, "\tAddMarker('"), c.markers);
+    EXPECT_EQ(Count(page, "\t['"), c.markers);
     EXPECT_EQ(Count(page, "<script"), 3u);
   }
   EXPECT_EQ(Cli("map-page --rows 9 " + P("in.txt") + " " + P("bad.html")), 1);

@@ -194,6 +194,16 @@ TEST_F(MapHostTest, AddInsertDeleteSelectAndEdit) {
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B", u"C"}));
 }
 
+TEST_F(MapHostTest, EditRequestFollowsTheColumnsEditRules) {
+  // Compact records keep no comment of their own.
+  doc.compact_records = true;
+  host.Receive("<\t5\t" + kRowB + "\t4");
+  EXPECT_TRUE(panel.edits.empty());
+  EXPECT_EQ(doc.table.SelectedRows(), std::vector<int>{1});
+  host.Receive("<\t5\t" + kRowB + "\t0");
+  EXPECT_EQ(panel.edits, (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
 TEST_F(MapHostTest, InsertNeverGoesAboveAnInsertedBasePoint) {
   doc.base_is_temporary = true;
   testing::Select(doc, {0});

@@ -56,13 +56,16 @@ class Marker {
   bindPopup(content) { this.popup = content; return this; }
   on(type, fn) { this.handlers[type] = fn; }
   fire(type) { if (this.handlers[type]) this.handlers[type]({target: this}); }
-  openPopup() { this.content = this.popup(this); this.fire("popupopen"); }
-  closePopup() { this.fire("popupclose"); }
+  openPopup() { this.content = this.popup(this); this.open = true; this.fire("popupopen"); }
+  closePopup() { this.open = false; this.fire("popupclose"); }
+  isPopupOpen() { return !!this.open; }
   setPopupContent(content) { this.content = content; }
 }
 
 const cluster = {
   layers: new Set(),
+  handlers: {},
+  on(type, fn) { this.handlers[type] = fn; },
   addLayer(m) { this.layers.add(m); },
   addLayers(list) { list.forEach((m) => this.layers.add(m)); },
   removeLayer(m) { this.layers.delete(m); },
@@ -71,7 +74,8 @@ const cluster = {
 };
 const map = {
   tiles: null,
-  addLayer() {}, removeControl() {}, fitBounds() {}, setView() {}, panTo() {}, on() {},
+  addLayer() {}, removeControl() {}, setView() {}, panTo() {}, on() {},
+  fitBounds(bounds) { this.fitted = bounds.points.length; },
   getCenter() { return new LatLng(0, 0); }, getZoom() { return 2; },
 };
 const L = {
@@ -81,7 +85,7 @@ const L = {
   GridLayer: {extend: () => function () { this.addTo = () => { map.tiles = "grid"; }; }},
   control: {scale: () => ({addTo() {}})},
   markerClusterGroup: () => cluster,
-  latLngBounds: (points) => points,
+  latLngBounds: (points) => ({points}),
 };
 let onLoad = null;
 const sandbox = {
@@ -100,14 +104,14 @@ out("tiles", map.tiles);
 out("ready", run("GetGoogleMaps()"));
 out("empty", run("GetGoogleMaps()"));
 out("markers", cluster.layers.size);
+out("fitted", map.fitted);
 const markers = [...cluster.layers];
 out("first values", markers[0].qValues);
 
-// A click selects the row; the window opens and only then can the marker be dragged.
-markers[0].fire("click");
-out("click", run("GetGoogleMaps()"));
+// A click selects the row and opens the window; only then can the marker be dragged.
 out("draggable before", markers[0].dragging.enabled);
-markers[0].openPopup();
+cluster.handlers.click({layer: markers[0]});
+out("click", run("GetGoogleMaps()"));
 out("draggable after", markers[0].dragging.enabled);
 markers[0].setLatLng(new LatLng(40.5, -3.25));
 markers[0].fire("dragend");

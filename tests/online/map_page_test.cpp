@@ -53,12 +53,12 @@ struct MarkerLine {
 
 std::vector<MarkerLine> MarkerLines(const std::string& page) {
   std::vector<MarkerLine> lines;
-  const std::string head = "\tAddMarker('";
+  const std::string head = "\t['";
   for (std::size_t at = page.find(head); at != std::string::npos; at = page.find(head, at)) {
     at += head.size();
     MarkerLine line;
     line.name = ReadLiteral(page, at);
-    const std::size_t lat_end = page.find(',', at + 2);
+    const std::size_t lat_end = page.find(',', at + 2);  // after "', "
     line.lat = page.substr(at + 2, lat_end - at - 2);
     const std::size_t lng_end = page.find(',', lat_end + 2);
     line.lng = page.substr(lat_end + 2, lng_end - lat_end - 2);
@@ -244,7 +244,7 @@ TEST(MapPageTest, PiecesComeInTheirOrder) {
   const std::string page = BuildMapPage(doc, Offline()).html;
   const char* pieces[] = {"<!DOCTYPE html>", "Content-Security-Policy", "leaflet/leaflet.js", "<style nonce=",
                           "#InfoWnd, #IqrDirInfo", "</style>", "<script nonce=", "function PutGoogleMaps",
-                          "var e_bLngFirst", "var e_bFlashRoute", "function LoadMarker(", "\tAddMarker('A'",
+                          "var e_bLngFirst", "var e_bFlashRoute", "\t['A'", "function LoadMarker(", "AddMarkerRows();",
                           "var e_szGoogleLang", "</script>\n</head>", "<div id=\"Map\">", "</html>"};
   std::size_t at = 0;
   for (const char* piece : pieces) {

@@ -107,7 +107,7 @@ TEST_F(MapPanelTest, MarkerDragUpdatesTheRowAsOneUndoStep) {
   const std::u16string lng_before = Cell(1, kColLng);
   // The person drags Bravo's marker to a new place.
   Eval(QStringLiteral("(function() { var m = e_Markers.get(['Bravo', '2.17000', '41.38000', '', ''].join('\\u0001'));"
-                      " m.openPopup(); m.setLatLng([41.5, 2.25]); m.fire('dragend', {target: m}); return 1; })()"));
+                      " OpenInfo(m); m.setLatLng([41.5, 2.25]); m.fire('dragend', {target: m}); return 1; })()"));
   ASSERT_TRUE(WaitFor([&] { return Cell(1, kColLng) != lng_before; }));
   EXPECT_DOUBLE_EQ(ParseCoordinate(Cell(1, kColLng)), 2.25);
   EXPECT_DOUBLE_EQ(ParseCoordinate(Cell(1, kColLat)), 41.5);
