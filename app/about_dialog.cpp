@@ -8,12 +8,9 @@
 
 #include "app/qt_text.h"
 #include "core/string_ids.h"
+#include "online/update_version.h"
 #include "shell/command_table.h"
 #include "shell/dialog_texts.h"
-
-#ifndef QUILL_VERSION
-#define QUILL_VERSION "0.1.0"
-#endif
 
 namespace quill::app {
 
@@ -48,7 +45,7 @@ void ShowAbout(QWidget* owner) {
   auto* column = new QVBoxLayout;
   auto* name = new QLabel(QStringLiteral("<b style=\"font-size:14pt\">%1</b>").arg(Text(msg::kProductName).toHtmlEscaped()), &dialog);
   column->addWidget(name);
-  column->addWidget(new QLabel(QStringLiteral(QUILL_VERSION), &dialog));
+  column->addWidget(new QLabel(Q(ProductVersionText()), &dialog));
   column->addSpacing(8);
   column->addWidget(new QLabel(Q(LoadDialogText(dlg::kAboutWrittenBy)), &dialog));
   column->addWidget(new QLabel(Q(LoadDialogText(dlg::kAboutTranslatedBy)), &dialog));

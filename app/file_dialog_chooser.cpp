@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "app/device_name_preview.h"
 #include "app/qt_text.h"
 #include "formats/file_types.h"
 
@@ -23,6 +24,7 @@ std::optional<FileDialogAnswer> FileDialogChooser::Choose(const FileDialogSetup&
   }
   dialog.setDirectory(setup.folder.empty() ? QDir::homePath() : Q(setup.folder));
   dialog.selectFile(Q(setup.file_name));
+  AddDeviceNamePreview(dialog);
   BusyScope busy(*busy_);
   const int result = dialog.exec();
   if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

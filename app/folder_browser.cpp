@@ -10,8 +10,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QSocketNotifier>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/qt_text.h"
 #include "formats/friendly_path.h"
@@ -61,12 +65,13 @@ FolderBrowser::FolderBrowser(QWidget* parent, const QString& title, const QStrin
   buttons_line->addLayout(extras_);
   buttons_line->addStretch(1);
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Q(LoadDialogText(dlg::kOk)), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
+  ok_ = buttons->addButton(Q(LoadDialogText(dlg::kOk)), QDialogButtonBox::AcceptRole);
+  ok_->setObjectName(QStringLiteral("ok"));
   buttons->addButton(Q(LoadDialogText(dlg::kCancel)), QDialogButtonBox::RejectRole);
   buttons_line->addWidget(buttons);
   column->addLayout(buttons_line);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    if (QFileInfo(folder_).isDir()) accept();
+    if (CanConfirm(folder_)) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { FolderSelected(); });
@@ -76,6 +81,42 @@ FolderBrowser::FolderBrowser(QWidget* parent, const QString& title, const QStrin
   });
   connect(places_, &QListWidget::itemClicked, places_, &QListWidget::itemActivated);
   FillPlaces();
+  WatchMounts();
+}
+
+FolderBrowser::~FolderBrowser() {
+  delete mounts_notifier_;
+  if (mounts_fd_ >= 0) ::close(mounts_fd_);
+}
+
+// The mount table signals a change as an exceptional condition on its descriptor: a
+// device plugged in or taken out while the browser is open shows in its places at once.
+void FolderBrowser::WatchMounts() {
+  mounts_fd_ = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+  if (mounts_fd_ < 0) return;
+  char buffer[4096];
+  while (::read(mounts_fd_, buffer, sizeof buffer) > 0) {
+  }
+  mounts_notifier_ = new QSocketNotifier(mounts_fd_, QSocketNotifier::Exception);
+  connect(mounts_notifier_, &QSocketNotifier::activated, this, [this] {
+    char buffer[4096];
+    ::lseek(mounts_fd_, 0, SEEK_SET);
+    while (::read(mounts_fd_, buffer, sizeof buffer) > 0) {
+    }
+    const int row = places_->currentRow();
+    places_->clear();
+    FillPlaces();
+    if (row >= 0 && row < places_->count()) places_->setCurrentRow(row);
+  });
+}
+
+bool FolderBrowser::CanConfirm(const QString& folder) const { return QFileInfo(folder).isDir(); }
+
+QString FolderBrowser::StatusFor(const QString& folder) const { return Q(FriendlyPath(U(folder))); }
+
+void FolderBrowser::RefreshSelection() {
+  status_->setText(StatusFor(folder_));
+  ok_->setEnabled(CanConfirm(folder_));
 }
 
 void FolderBrowser::FillPlaces() {
@@ -112,14 +153,14 @@ void FolderBrowser::ShowPlace(const QString& place, const QString& folder) {
     if (places_->item(i)->data(kPlacePathRole).toString() == place) places_->setCurrentRow(i);
   }
   folder_ = folder;
-  status_->setText(Q(FriendlyPath(U(folder_))));
+  RefreshSelection();
 }
 
 void FolderBrowser::FolderSelected() {
   const QModelIndex index = tree_->currentIndex();
   if (!index.isValid()) return;
   folder_ = model_->filePath(index);
-  status_->setText(Q(FriendlyPath(U(folder_))));
+  RefreshSelection();
 }
 
 }  // namespace quill::app

@@ -10,6 +10,8 @@ class QFileSystemModel;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QSocketNotifier;
 class QTreeView;
 
 namespace quill::app {
@@ -19,6 +21,7 @@ class FolderBrowser : public QDialog {
 
  public:
   FolderBrowser(QWidget* parent, const QString& title, const QString& instruction, const QIcon& icon);
+  ~FolderBrowser() override;
 
   // Opens the tree at `path` (the home folder when it does not exist).
   void SetFolder(const QString& path);
@@ -26,9 +29,19 @@ class FolderBrowser : public QDialog {
   // The left part of the buttons' line.
   QHBoxLayout* ExtraControls() const { return extras_; }
   QListWidget* places() const { return places_; }
+  QPushButton* ok_button() const { return ok_; }
+
+ protected:
+  // Whether OK may take `folder`; a browser that needs a file inside says so here.
+  virtual bool CanConfirm(const QString& folder) const;
+  // The status line for `folder`.
+  virtual QString StatusFor(const QString& folder) const;
+  // Status line and OK follow the folder again (after a control of the caller changed).
+  void RefreshSelection();
 
  private:
   void FillPlaces();
+  void WatchMounts();
   void ShowPlace(const QString& place, const QString& folder);
   void FolderSelected();
 
@@ -37,6 +50,9 @@ class FolderBrowser : public QDialog {
   QTreeView* tree_ = nullptr;
   QFileSystemModel* model_ = nullptr;
   QHBoxLayout* extras_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QSocketNotifier* mounts_notifier_ = nullptr;
+  int mounts_fd_ = -1;
   QString folder_;
 };
 

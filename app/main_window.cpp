@@ -28,6 +28,7 @@
 #include "app/selection_sync.h"
 #include "app/status_panel.h"
 #include "app/toolbar_panel.h"
+#include "app/update_notice.h"
 #include "app/windows_colour.h"
 #include "core/settings_path.h"
 #include "shell/status_bar_text.h"
@@ -37,6 +38,7 @@
 #include "editing/selection_commands.h"
 #include "formats/file_types.h"
 #include "formats/tomtom_code.h"
+#include "shell/command_table.h"
 
 namespace quill::app {
 
@@ -92,6 +94,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterSearchCommands();
   RegisterConvertCommands();
   RegisterMapCommands();
+  RegisterGeocodeCommands();
 
   for (int c = 0; c < kColumnCount; ++c) model_->SetColumnTitle(c, Text(msg::kColumnName + c));
   view_->header()->setDefaultSectionSize(110);
@@ -173,6 +176,8 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   connect(&tick_timer_, &QTimer::timeout, this, &MainWindow::Tick);
   tick_timer_.start();
   bus_link_ = new BusLink(doc_.busy, this);
+  RegisterFavouriteCommands();
+  RegisterHandoverCommands();
   connect(&backup_timer_, &QTimer::timeout, this, [this] {
     backup_due_ = true;
     Tick();
@@ -183,6 +188,9 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   ApplyColumnLayout();
   AfterCommand();
   Tick();
+  update_notice_ =
+      new UpdateNotice(settings_path_, status_, windowIcon(), [this] { RunCommand(cmd::kHelpHomePage); }, this);
+  update_notice_->Start();
 }
 
 MainWindow::~MainWindow() {
@@ -217,6 +225,7 @@ void MainWindow::Tick() {
   }
   if (bus_link_) bus_link_->Tick();
   MapTick();
+  ProbeRouteEditor();
   // A menu hint holds the bar until the menu closes.
   if (!status_->currentMessage().isEmpty()) return;
   UpdateCommandStates();

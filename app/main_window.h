@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/command_handlers.h"
 #include "app/file_dialog_chooser.h"
@@ -18,6 +20,7 @@
 #include "core/document.h"
 #include "core/progress.h"
 #include "core/settings.h"
+#include "device/name_translation_folder.h"
 #include "editing/check_options.h"
 #include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
@@ -25,6 +28,9 @@
 #include "online/map_host.h"
 #include "online/map_hover_text.h"
 #include "online/map_temp_file.h"
+#include "online/geocode_run.h"
+#include "shell/handover_receiver.h"
+#include "shell/handover_sender.h"
 
 class QAction;
 class QMenu;
@@ -43,6 +49,7 @@ class PoiTableModel;
 class PoiTableView;
 class StatusPanel;
 class ToolbarPanel;
+class UpdateNotice;
 
 class MainWindow : public QMainWindow, private FileDispatchEvents {
   Q_OBJECT
@@ -71,6 +78,8 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   PoiTableView* table_view() const { return view_; }
   // This window's place among the running copies (no bus when it could not join).
   BusLink* bus_link() const { return bus_link_; }
+  // The update notice started with the window.
+  UpdateNotice* update_notice() const { return update_notice_; }
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
@@ -144,6 +153,22 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   // convert_commands.cpp: converting every POI file of a folder.
   void RegisterConvertCommands();
   void ConvertFolderOfFiles();
+
+  // geocode_commands.cpp: coordinates and addresses from the geocoder.
+  void RegisterGeocodeCommands();
+  void RunGeocodeCommand(GeocodeCommand command);
+  // favourite_commands.cpp: favourites of a drive device, and a POI handed to the desktop service.
+  void RegisterFavouriteCommands();
+  void OpenFavouritesFolder();
+  void AddFavourite();
+
+  // handover_commands.cpp: device names, and rows handed between windows and to the route editor.
+  void RegisterHandoverCommands();
+  void QueryDeviceNames();
+  void TranslateFolderNames();
+  void SendRowsToRouteEditor();
+  void ProbeRouteEditor();
+  void FinishCellEditForArrival();
 
   // window_menus.cpp: actions, menus, pop-ups, the toolbar's buttons and their states.
   void CreateActions();
@@ -223,6 +248,14 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   std::unique_ptr<QTemporaryDir> temp_dir_;
   BusLink* bus_link_ = nullptr;
   CheckPoisOptions check_options_;  // kept from one check to the next
+  // Favourites and hand-over, kept for the life of the window.
+  std::optional<std::string> favourite_handler_;
+  QString favourites_folder_;
+  QString translate_folder_;
+  NameDirection translate_direction_ = NameDirection::kToReadableNames;
+  std::unique_ptr<HandoverSender> handover_sender_;
+  std::unique_ptr<HandoverReceiver> handover_receiver_;
+  int probe_ticks_ = 0;
   QPointer<CheckResultsWindow> check_window_;
   MapViewHost* map_view_ = nullptr;
   EarthLauncher* earth_ = nullptr;
@@ -232,6 +265,7 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   QTimer map_settle_timer_;  // the selection rests this long before the map follows it
   int map_reported_row_ = -1;  // the row the page's last message selected
   MapHoverTexts map_hover_;
+  UpdateNotice* update_notice_ = nullptr;
 };
 
 }  // namespace quill::app

@@ -1,5 +1,8 @@
 #include "app/poi_table_view.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -22,7 +25,9 @@ PoiTableView::PoiTableView(QWidget* parent) : QTreeView(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
-  setAcceptDrops(false);
+  // Rows from other windows only; file drops go on to the main window.
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setSortingEnabled(false);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setTextElideMode(Qt::ElideRight);
@@ -94,6 +99,11 @@ void PoiTableView::mousePressEvent(QMouseEvent* event) {
 void PoiTableView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (dragging_) {
+    if (drag_out_ && !window()->rect().contains(mapTo(window(), viewport()->mapToParent(p)))) {
+      EndDrag(false);
+      drag_out_();
+      return;
+    }
     UpdateDrag(p, event->modifiers(), event->buttons());
     return;
   }
@@ -233,7 +243,7 @@ void PoiTableView::EndDrag(bool drop) {
 
 void PoiTableView::paintEvent(QPaintEvent* event) {
   QTreeView::paintEvent(event);
-  if (!dragging_ || drop_position_ < 0 || !model()) return;
+  if ((!dragging_ && !outside_drag_) || drop_position_ < 0 || !model()) return;
   const int rows = model()->rowCount();
   int y;
   if (rows == 0) {
@@ -253,6 +263,46 @@ void PoiTableView::paintEvent(QPaintEvent* event) {
   // Small arrow heads at both ends make the line easy to see over a selection.
   painter.drawPolygon(QPolygon({QPoint(0, y - 5), QPoint(5, y), QPoint(0, y + 5)}));
   painter.drawPolygon(QPolygon({QPoint(right, y - 5), QPoint(right - 5, y), QPoint(right, y + 5)}));
+}
+
+void PoiTableView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->source() != nullptr && event->source() == this) return event->ignore();
+  if (!outside_accepts_ || !outside_accepts_(event->mimeData())) return event->ignore();
+  outside_drag_ = true;
+  event->acceptProposedAction();
+  dragMoveEvent(event);
+}
+
+void PoiTableView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!outside_drag_) return event->ignore();
+  drop_position_ = DropPositionAt(event->position().toPoint());
+  event->acceptProposedAction();
+  viewport()->update();
+}
+
+void PoiTableView::dragLeaveEvent(QDragLeaveEvent* event) {
+  EndOutsideDrag();
+  event->accept();
+}
+
+// The drop is accepted only once the rows are in: the sender deletes a moved block
+// only when it hears so.
+void PoiTableView::dropEvent(QDropEvent* event) {
+  if (!outside_drag_) return event->ignore();
+  const int position = DropPositionAt(event->position().toPoint());
+  EndOutsideDrag();
+  if (outside_drop_ && outside_drop_(position, event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+  }
+}
+
+void PoiTableView::EndOutsideDrag() {
+  outside_drag_ = false;
+  drop_position_ = -1;
+  viewport()->update();
 }
 
 void PoiTableView::ShowRowCentred(int row) {

@@ -6,6 +6,8 @@
 #include <QTreeView>
 #include <functional>
 
+class QMimeData;
+
 namespace quill::app {
 
 class PoiTableView : public QTreeView {
@@ -22,6 +24,17 @@ class PoiTableView : public QTreeView {
   // The drop position for the row under the pointer (-1: below every row) and where
   // in that row the pointer is (0 top, 1 bottom).
   void SetDropPositionRule(std::function<int(int row, double fraction)> rule) { drop_rule_ = std::move(rule); }
+
+  // Rows dragged out of the window: `start` runs the system drag once the pointer has
+  // left the window while dragging selected rows.
+  void SetDragOut(std::function<void()> start) { drag_out_ = std::move(start); }
+  // Rows dropped from another window: `accepts` says whether a drop of that data would
+  // be taken now; `drop` inserts it before `position` and says whether it was taken.
+  void SetOutsideDrop(std::function<bool(const QMimeData*)> accepts,
+                      std::function<bool(int position, const QMimeData*)> drop) {
+    outside_accepts_ = std::move(accepts);
+    outside_drop_ = std::move(drop);
+  }
 
   bool Dragging() const { return dragging_; }
   int DropPosition() const { return drop_position_; }
@@ -55,8 +68,14 @@ class PoiTableView : public QTreeView {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  void EndOutsideDrag();
+
   void UpdateDrag(const QPoint& viewport_point, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
   void EndDrag(bool drop);
   void AutoScroll();
@@ -65,6 +84,10 @@ class PoiTableView : public QTreeView {
   std::function<bool()> before_click_;
   std::function<bool(int, bool)> drop_check_;
   std::function<int(int, double)> drop_rule_;
+  std::function<void()> drag_out_;
+  std::function<bool(const QMimeData*)> outside_accepts_;
+  std::function<bool(int, const QMimeData*)> outside_drop_;
+  bool outside_drag_ = false;
   QPoint press_pos_;
   bool press_on_selection_ = false;
   bool dragging_ = false;

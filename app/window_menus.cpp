@@ -268,6 +268,8 @@ CommandContext MainWindow::CurrentContext() const {
   AddClipboardState(c);
   AddMapState(c);
   c.search_text_given = !search_.find.empty();
+  c.desktop_service_installed = favourite_handler_.has_value();
+  c.route_editor_running = handover_sender_ && handover_sender_->route_editor_seen();
   const auto& recent = file_state_.recent.entries();
   for (std::size_t i = 0; i < recent.size() && i < c.recent_exists.size(); ++i) {
     c.recent_exists[i] = QFileInfo(Q(recent[i])).isFile();

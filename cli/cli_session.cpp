@@ -90,10 +90,18 @@ const char* ParseOptions(int argc, char** argv, Options& o) {
       std::string_view u = v ? v : "";
       if (u != "km" && u != "m" && u != "mi" && u != "ft") return "--unit takes km, m, mi or ft";
       o.unit = u;
+    } else if (a == "--to-device") {
+      o.to_device_names = true;
+    } else if (a == "--to-files") {
+      o.to_readable_names = true;
     } else if (a == "--rows") {
       const char* v = value();
       if (!v) return "--rows needs a list of rows";
       o.rows = v;
+    } else if (a == "--coordinates") {
+      o.geocode_coordinates = true;
+    } else if (a == "--addresses") {
+      o.geocode_addresses = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option";
     } else {

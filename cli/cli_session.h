@@ -47,6 +47,10 @@ struct Options {
   std::optional<std::string> near;
   std::string unit = "m";
   std::optional<std::string> rows;  // --rows LIST, 1-based
+  // geocode
+  bool geocode_coordinates = false, geocode_addresses = false;
+  // translate-names: escaped as the device stores names, or readable.
+  bool to_device_names = false, to_readable_names = false;
 };
 
 // Parses options anywhere on the line; nullptr or the problem.

@@ -16,7 +16,7 @@ struct CommandHelp {
   std::string_view details = {};  // more about the output, after the summary
 };
 
-constexpr std::array<CommandHelp, 7> kCommands = {{
+constexpr CommandHelp kCommands[] = {
     {"dump", "FILE", "the rows of FILE, one per line: name, longitude, latitude, telephone, comment", ""},
     {"info", "FILE", "kind, row count, compact flag and mark of FILE", ""},
     {"convert", "[OPTIONS] IN OUT", "read IN as Open does and write OUT as Save As does",
@@ -57,7 +57,28 @@ constexpr std::array<CommandHelp, 7> kCommands = {{
      "  <TAB4TAB five values           delete the row\n"
      "Coordinates are signed decimal degrees with five decimals; a message that names no row,\n"
      "or is not well formed, changes nothing. OUT is written as Save As does.\n"},
-}};
+    {"geocode", "(--coordinates | --addresses) [--rows LIST] IN OUT",
+     "ask the geocoder for the coordinates or addresses of the rows of IN and write OUT",
+     "--coordinates  coordinates from each row's comment (Consultar Coordenadas)\n"
+     "--addresses  the comment from each row's coordinates (Consultar Direcciones)\n"
+     "--rows LIST  1-based rows such as 1,3,5-7 (default: every row still without the answer)\n",
+     "The geocoder is [Endpoints] Geocoder Protocol (nominatim or google, default nominatim), Geocoder URL and\n"
+     "Geocoder Key of the settings, or QUILLMAP_GEOCODER_PROTOCOL and QUILLMAP_GEOCODER_URL. A run stopped by\n"
+     "a message prints it to standard error and exits 1; OUT is written in either case with the rows handled.\n"},
+    {"update-check", "", "print the update notice when the update server names a newer version",
+     "",
+     "At most once a week (Last Notify of section Profile); the server is [Endpoints] Update URL or\n"
+     "QUILLMAP_UPDATE_URL (off by default). A notice shown is written to Last Notify of the --settings file.\n"},
+    {"favourites", "[--include-home] FOLDER OUT", "read the MapSettings.cfg of a device folder and write its favourites to OUT",
+     "--include-home  MapSettings.cfg: home and recent destinations too\n"},
+    {"translate-names", "(--to-device | --to-files) FOLDER",
+     "rename the POI files and _Images folders of FOLDER between device and readable names",
+     "--to-device  every character outside Latin-1 escaped, as the device stores names\n"
+     "--to-files  the escapes decoded into readable names\n",
+     "Prints the number of entries renamed. An existing entry is never replaced: the run stops there.\n"},
+    {"send-rows", "[--rows LIST] FILE", "send rows of FILE to the running route editor",
+     "--rows LIST  the rows to send, such as 1,3,5-7 (default: all)\n"},
+};
 
 constexpr std::string_view kCommonOption = "--settings FILE  settings file to follow (default: built-in defaults)\n";
 

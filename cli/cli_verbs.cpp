@@ -1,18 +1,22 @@
 #include "cli/cli_verbs.h"
-
-#include <array>
-
 #include "cli/map_verbs.h"
+#include "cli/geocode_verbs.h"
+#include "cli/handover_verbs.h"
 
 namespace quill {
 
 namespace {
 
 // One row per command; keep each group's rows together, one line each.
-constexpr std::array<CliVerb, 2> kVerbs = {{
+constexpr CliVerb kVerbs[] = {
     {"map-page", MapPageVerb},
     {"map-messages", MapMessagesVerb},
-}};
+    {"geocode", GeocodeVerb},
+    {"update-check", UpdateCheckVerb},
+    {"favourites", FavouritesVerb},
+    {"translate-names", TranslateNamesVerb},
+    {"send-rows", SendRowsVerb},
+};
 
 }  // namespace
 

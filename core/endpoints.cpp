@@ -11,7 +11,7 @@ namespace {
 
 constexpr EndpointInfo kEndpoints[] = {
     {"QUILLMAP_DEVICE_URL", u"Device URL", "http://169.254.255.1"},
-    {"QUILLMAP_GEOCODER_URL", u"Geocoder URL", "http://maps.googleapis.com"},
+    {"QUILLMAP_GEOCODER_URL", u"Geocoder URL", "https://nominatim.openstreetmap.org"},
     {"QUILLMAP_UPDATE_URL", u"Update URL", nullptr},
     {"QUILLMAP_EPHEMERIS_URL", u"Ephemeris URL", "http://home.tomtom.com"},
     {"QUILLMAP_TILE_URL", u"Tile URL", "https://tile.openstreetmap.org"},
@@ -25,7 +25,8 @@ std::optional<std::string> Normalised(std::string url) {
   return url;
 }
 
-// Whether a URL names this machine: 127.0.0.0/8, localhost or [::1].
+}  // namespace
+
 bool IsLoopbackUrl(std::string_view url) {
   std::size_t scheme = url.find("://");
   std::string_view rest = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
@@ -39,8 +40,6 @@ bool IsLoopbackUrl(std::string_view url) {
   return host.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
-}  // namespace
-
 const EndpointInfo& EndpointInfoOf(Endpoint endpoint) { return kEndpoints[static_cast<int>(endpoint)]; }
 
 bool OfflineMode() {
@@ -49,6 +48,10 @@ bool OfflineMode() {
 }
 
 std::optional<std::string> ResolveEndpoint(Endpoint endpoint, const Profile& settings) {
+  return ResolveEndpoint(endpoint, settings, EndpointInfoOf(endpoint).default_url);
+}
+
+std::optional<std::string> ResolveEndpoint(Endpoint endpoint, const Profile& settings, const char* default_url) {
   const EndpointInfo& info = EndpointInfoOf(endpoint);
   const bool offline = OfflineMode();
   // Offline, only an endpoint on this machine (a test's own server) is reached.
@@ -57,8 +60,8 @@ std::optional<std::string> ResolveEndpoint(Endpoint endpoint, const Profile& set
   if (offline) return std::nullopt;
   std::u16string set = settings.GetString(u"Endpoints", info.key, u"");
   if (!set.empty()) return Normalised(Utf16ToUtf8(set));
-  if (!info.default_url) return std::nullopt;
-  return Normalised(info.default_url);
+  if (!default_url) return std::nullopt;
+  return Normalised(default_url);
 }
 
 std::optional<std::string> ResolveEndpoint(Endpoint endpoint) {

@@ -6,6 +6,7 @@
 // they start themselves.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/profile.h"
 
@@ -26,6 +27,12 @@ const EndpointInfo& EndpointInfoOf(Endpoint endpoint);
 std::optional<std::string> ResolveEndpoint(Endpoint endpoint, const Profile& settings);
 // The same with the settings file at SettingsFilePath().
 std::optional<std::string> ResolveEndpoint(Endpoint endpoint);
+// The same with another built-in default (null: off unless configured), for an
+// endpoint whose default follows another setting.
+std::optional<std::string> ResolveEndpoint(Endpoint endpoint, const Profile& settings, const char* default_url);
+
+// Whether a URL names this machine: 127.0.0.0/8, localhost or [::1].
+bool IsLoopbackUrl(std::string_view url);
 
 // Whether QUILLMAP_OFFLINE is set to 1.
 bool OfflineMode();

@@ -96,12 +96,8 @@ std::u16string DecodeEntities(std::u16string_view text) {
 
 std::string PercentEncode(std::u16string_view text) {
   std::string utf8 = Utf16ToUtf8(text);
-  // The URL buffer holds 768 bytes with its terminator; never cut a sequence in two.
-  if (utf8.size() > 767) {
-    std::size_t cut = 767;
-    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
-    utf8.resize(cut);
-  }
+  // The URL buffer holds 768 bytes with its terminator.
+  CutUtf8(utf8, 767);
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(utf8.size() * 3);
@@ -115,6 +111,13 @@ std::string PercentEncode(std::u16string_view text) {
     }
   }
   return out;
+}
+
+void CutUtf8(std::string& utf8, std::size_t max_bytes) {
+  if (utf8.size() <= max_bytes) return;
+  std::size_t cut = max_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  utf8.resize(cut);
 }
 
 std::u16string Utf8ToUtf16(std::string_view in) {

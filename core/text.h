@@ -18,6 +18,8 @@ std::u16string DecodeEntities(std::u16string_view text);
 
 // UTF-8, at most 767 bytes, space and bytes >= 0x80 as %XX (upper case).
 std::string PercentEncode(std::u16string_view text);
+// Cuts UTF-8 text to at most `max_bytes` without splitting a sequence.
+void CutUtf8(std::string& utf8, std::size_t max_bytes);
 
 // Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -65,23 +65,7 @@ void PasteRowsCommand(Document& doc, ClipboardCommandContext& ctx) {
   const std::optional<std::vector<BlockRecord>> records = ReceivedRecords(doc, ctx, layout);
   if (!records) return;
   ShowCommandStatus(ctx.progress, msg::kPastingRows);
-  PoiTable& t = doc.table;
-  int position = t.FirstSelected() >= 0 ? t.FirstSelected() : t.RowCount();
-  if (position == 0 && doc.base_is_temporary) position = 1;
-  ReceivedRows received;
-  {
-    EditStep step(doc);
-    t.SelectAll(false);
-    received = InsertReceivedRows(doc, position, *records, layout == BlockLayout::FiveTexts, &ctx.prompter);
-    SetBaseRow(doc, -1, false);
-    FitChangedColumns(doc);
-  }
-  if (received.inserted > 0) {
-    doc.view().ShowRow(position);
-    FinishCommand(doc, true);
-  }
-  if (received.dropped > 0)
-    ctx.prompter.Ask(msg::kDuplicatesDropped, IntToU16(received.dropped), Buttons::Ok, MessageIcon::Information);
+  ReceiveRowsAt(doc, ReceivePosition(doc), *records, layout == BlockLayout::FiveTexts, ctx.prompter);
 }
 
 void CopyCoordinatesCommand(Document& doc, ClipboardCommandContext& ctx) {

@@ -1,6 +1,11 @@
 #include "editing/received_rows.h"
 
+#include "core/distances.h"
+#include "core/edit_step.h"
 #include "core/row_operations.h"
+#include "core/string_ids.h"
+#include "core/text.h"
+#include "editing/command_common.h"
 #include "formats/duplicate_check.h"
 
 namespace quill {
@@ -34,6 +39,31 @@ ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<B
   }
   result.dropped = duplicates.dropped;
   return result;
+}
+
+int ReceivePosition(const Document& doc) {
+  const int first = doc.table.FirstSelected();
+  const int position = first >= 0 ? first : doc.table.RowCount();
+  return position == 0 && doc.base_is_temporary ? 1 : position;
+}
+
+ReceivedRows ReceiveRowsAt(Document& doc, int position, const std::vector<BlockRecord>& records,
+                           bool with_phone_and_comment, Prompter& prompter) {
+  ReceivedRows received;
+  {
+    EditStep step(doc);
+    doc.table.SelectAll(false);
+    received = InsertReceivedRows(doc, position, records, with_phone_and_comment, &prompter);
+    SetBaseRow(doc, -1, false);
+    FitChangedColumns(doc);
+  }
+  if (received.inserted > 0) {
+    doc.view().ShowRow(position);
+    FinishCommand(doc, true);
+  }
+  if (received.dropped > 0)
+    prompter.Ask(msg::kDuplicatesDropped, IntToU16(received.dropped), Buttons::Ok, MessageIcon::Information);
+  return received;
 }
 
 }  // namespace quill

@@ -21,4 +21,13 @@ struct ReceivedRows {
 ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<BlockRecord>& records,
                                 bool with_phone_and_comment, Prompter* prompter);
 
+// Where rows go that arrive without a drop point: before the first selected row, or
+// at the end; never above a temporary base row.
+int ReceivePosition(const Document& doc);
+
+// A whole arrival as one undo step: the new rows become the selection, distances
+// follow, the first new row comes into view and dropped duplicates are reported.
+ReceivedRows ReceiveRowsAt(Document& doc, int position, const std::vector<BlockRecord>& records,
+                           bool with_phone_and_comment, Prompter& prompter);
+
 }  // namespace quill

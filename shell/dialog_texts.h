@@ -38,6 +38,11 @@ inline constexpr int kCapturesConvertTo = 600214;
 // 6003 "Guardar Dispositivo GPS"; its five boxes (ov2 and the associated files) are 600301 to 600305
 inline constexpr int kSaveDeviceTitle = 600300;
 inline constexpr int kSaveDeviceBox = 600301;
+// 6004 "Consultar Nombres": the device name and the file name of one entry
+inline constexpr int kNameQueryTitle = 600400;
+inline constexpr int kNameQueryTomTom = 600401;
+inline constexpr int kNameQueryFile = 600402;
+inline constexpr int kNameQueryClose = 600403;
 // 6005 "Mismos Nombres de Archivos": a target file exists
 inline constexpr int kExistsTitle = 600500;
 inline constexpr int kExistsYes = 600501;

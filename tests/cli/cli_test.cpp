@@ -1,10 +1,9 @@
 // quillmap-cli as a script uses it: the commands, their output and exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "cli/cli_run.h"
 #include "support/scripted_platform.h"
 
 namespace quill {
@@ -12,22 +11,9 @@ namespace {
 
 using namespace quill::testing;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
 class CliTest : public ::testing::Test {
  protected:
-  CliRun Cli(const std::string& args) {
-    std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-    std::string command = std::string(QUILL_CLI_PATH) + " " + args + " >" + out + " 2>" + err;
-    int status = std::system(command.c_str());
-    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
-  }
+  CliRun Cli(const std::string& args) { return RunCli("", args, dir.path()); }
   std::string P(const std::string& name) { return "'" + (dir / name).string() + "'"; }
 
   ScratchFolder dir;

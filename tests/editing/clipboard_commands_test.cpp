@@ -101,8 +101,11 @@ TEST_F(ClipboardCommands, PasteBetweenKinds) {
     const int asked = static_cast<int>(prompter_.asked.size());
     Paste(target);
     EXPECT_EQ(target.table.RowCount(), c.pasted ? 1 : 0) << int(c.from) << "->" << int(c.to);
-    if (c.pasted) EXPECT_EQ(Rows(target)[0], c.first) << int(c.from) << "->" << int(c.to);
-    if (!c.pasted) EXPECT_EQ(prompter_.asked.size(), asked + 1u) << "told that nothing could be pasted";
+    if (c.pasted) {
+      EXPECT_EQ(Rows(target)[0], c.first) << int(c.from) << "->" << int(c.to);
+    } else {
+      EXPECT_EQ(prompter_.asked.size(), asked + 1u) << "told that nothing could be pasted";
+    }
   }
   // The route editor's rows: name and coordinates, into a camera document too.
   clipboard_.blocks.clear();

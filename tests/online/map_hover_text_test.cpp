@@ -32,7 +32,9 @@ TEST(MapHoverTextTest, LinksShowTheirActionsHint) {
     const MapHoverText t = hover.For(c.text);
     EXPECT_EQ(t.show, c.show) << std::string(c.text.begin(), c.text.end());
     EXPECT_EQ(t.status_reset, c.status_reset) << std::string(c.text.begin(), c.text.end());
-    if (c.show) EXPECT_EQ(t.text, c.hint ? LoadText(c.hint) : c.text);
+    if (c.show) {
+      EXPECT_EQ(t.text, c.hint ? LoadText(c.hint) : c.text);
+    }
   }
 }
 

@@ -50,5 +50,26 @@ TEST(BusInboxTest, MessagesWaitForTheRunningCommandThenArriveInOrder) {
   EXPECT_TRUE(bus.arrived.empty());
 }
 
+TEST(BusInboxTest, AnswersGoOutWhileBusyAndTheRestWaitsInOrder) {
+  QueuedBus bus;
+  BusyCounter busy;
+  BusInbox inbox(bus, busy);
+  std::vector<std::string> heard, answered;
+  inbox.On(7, [&](const BusMessage& m) { heard.push_back(m.sender); });
+  inbox.OnEvenWhenBusy(8, [&](const BusMessage& m) { answered.push_back(m.sender); });
+  bus.arrived = {{"a", 7, {}}, {"q", 8, {}}, {"b", 7, {}}};
+  {
+    BusyScope command(busy);
+    inbox.Deliver();
+    EXPECT_EQ(answered, (std::vector<std::string>{"q"}));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(inbox.waiting());
+  }
+  bus.arrived = {{"c", 7, {}}};
+  EXPECT_TRUE(inbox.Deliver());
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_FALSE(inbox.waiting());
+}
+
 }  // namespace
 }  // namespace quill
