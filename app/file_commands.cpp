@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
+#include "app/map_view_host.h"
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
 #include "app/qt_text.h"
@@ -59,6 +60,8 @@ void MainWindow::DocumentReplaced() {
   view_->header()->setSortIndicator(-1, Qt::AscendingOrder);
   model_->Resync();
   AfterCommand();
+  // A shown map changes to the new document's rows.
+  if (map_view_->shown()) RunWithinCommand(cmd::kGoogleMaps);
 }
 
 void MainWindow::InsertAutoBasePoint(Document& doc) {

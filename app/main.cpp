@@ -5,12 +5,17 @@
 
 #include "app/fade.h"
 #include "app/main_window.h"
+#include "app/map_url_scheme.h"
 #include "app/qt_text.h"
 #include "app/translations.h"
 #include "core/string_ids.h"
 #include "shell/resource_folder.h"
 
 int main(int argc, char* argv[]) {
+  // The map's web view shares the window's GL context, and its page scheme must be
+  // known before the engine starts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  quill::app::RegisterMapUrlScheme();
   QApplication app(argc, argv);
   quill::app::InstallQtTranslations(app);
   QApplication::setApplicationName(quill::app::Text(quill::msg::kProductName));

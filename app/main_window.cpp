@@ -18,6 +18,9 @@
 #include "app/cell_editor.h"
 #include "app/check_results_window.h"
 #include "app/fade.h"
+#include "app/map_splitter.h"
+#include "app/map_view_host.h"
+#include "app/map_window_view.h"
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
 #include "app/program_credits.h"
@@ -69,7 +72,9 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   view_ = new PoiTableView(central);
   view_->setModel(model_);
   column->addWidget(toolbar_panel_);
-  column->addWidget(view_, 1);
+  // The map panel shares the table's place, right of it behind a splitter.
+  map_view_ = new MapViewHost(view_, TempFolder(), this);
+  column->addWidget(map_view_->splitter(), 1);
   setCentralWidget(central);
   status_ = new StatusPanel(this);
   setStatusBar(status_);
@@ -88,6 +93,7 @@ MainWindow::MainWindow(const QString& settings_path, QWidget* parent)
   RegisterClipboardCommands();
   RegisterSearchCommands();
   RegisterConvertCommands();
+  RegisterMapCommands();
   RegisterGeocodeCommands();
   RegisterEphemerisCommands();
   RegisterCaptureCommands();
@@ -221,6 +227,7 @@ void MainWindow::Tick() {
     AfterCommand();
   }
   if (bus_link_) bus_link_->Tick();
+  MapTick();
   ProbeRouteEditor();
   // A menu hint holds the bar until the menu closes.
   if (!status_->currentMessage().isEmpty()) return;
@@ -323,6 +330,7 @@ void MainWindow::SaveWindowSettings() {
   settings_.window.height = g.height();
   settings_.window.show = isMaximized() ? kShowMaximised : 1;
   StoreDisplaySettings(settings_, doc_.display);
+  if (const auto width = map_view_->Width()) settings_.window.ie_pane = *width;
   settings_.recent_files = file_state_.recent.entries();
   SaveSettingsFile(settings_, PathFromText(U(settings_path_)),
                    [](const std::u16string& p) { return QFileInfo(Q(p)).isFile(); });

@@ -25,6 +25,9 @@
 #include "editing/find_replace.h"
 #include "formats/file_dispatch.h"
 #include "formats/open_file_state.h"
+#include "online/map_host.h"
+#include "online/map_hover_text.h"
+#include "online/map_temp_file.h"
 #include "online/geocode_run.h"
 #include "shell/handover_receiver.h"
 #include "shell/handover_sender.h"
@@ -39,6 +42,9 @@ class BusLink;
 class CheckResultsWindow;
 class DeviceWatcher;
 class CellEditorWidget;
+class EarthLauncher;
+class MapViewHost;
+class MapWindowView;
 class SelectionSync;
 class PoiTableModel;
 class PoiTableView;
@@ -80,6 +86,9 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   PoiTableModel* table_model() const { return model_; }
   StatusPanel* status_panel() const { return status_; }
   CellEditorWidget* cell_editor() const { return editor_; }
+  MapViewHost* map_view() const { return map_view_; }
+  // The map page reported that it is ready.
+  bool MapReady() const { return map_host_ && map_host_->ready(); }
   Settings& settings() { return settings_; }
   bool FadeWindows() const { return fade_windows_; }
   // The private per-user folder for temporary files (page file, hand-off KML).
@@ -195,6 +204,17 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   void RunWithinCommand(int command);
   void AfterCommand();
 
+  // map_commands.cpp: the map panel and the Google Earth hand-off.
+  void RegisterMapCommands();
+  void AddMapState(CommandContext& c) const;
+  void ShowMap();
+  void CloseMap();
+  void MapTick();
+  void MapAnswered(const QString& text);
+  void MapSelectionMoved();
+  void ShowMapHover(const QString& text);
+  void ShowInGoogleEarth();
+
   // main_window.cpp: the tick and closing.
   void UpdateDocumentIcon();
   void SaveWindowSettings();
@@ -254,6 +274,14 @@ class MainWindow : public QMainWindow, private FileDispatchEvents {
   std::unique_ptr<HandoverReceiver> handover_receiver_;
   int probe_ticks_ = 0;
   QPointer<CheckResultsWindow> check_window_;
+  MapViewHost* map_view_ = nullptr;
+  EarthLauncher* earth_ = nullptr;
+  std::unique_ptr<PrivateTempFile> earth_file_;  // the hand-off file, removed with the window
+  std::unique_ptr<MapWindowView> map_window_view_;
+  std::unique_ptr<MapHost> map_host_;
+  QTimer map_settle_timer_;  // the selection rests this long before the map follows it
+  int map_reported_row_ = -1;  // the row the page's last message selected
+  MapHoverTexts map_hover_;
   UpdateNotice* update_notice_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 
 #include "app/about_dialog.h"
 #include "app/cell_editor.h"
+#include "app/map_view_host.h"
 #include "app/options_dialog.h"
 #include "app/poi_table_model.h"
 #include "app/poi_table_view.h"
@@ -68,7 +69,7 @@ void MainWindow::ShowOptions() {
   const OptionValues before = CurrentOptionValues(settings_, doc_.display);
   const auto after = RunOptionsDialog(this, before, doc_.kind);
   if (!after) return;
-  const std::vector<OptionsStep> steps = ApplyOptions(before, *after, false, settings_, doc_.display);
+  const std::vector<OptionsStep> steps = ApplyOptions(before, *after, map_view_->shown(), settings_, doc_.display);
   file_options_ = FileOptionsFrom(settings_);
   fade_windows_ = settings_.option(kFadeWindow);
   for (const OptionsStep& step : steps) {
@@ -89,7 +90,7 @@ void MainWindow::ShowOptions() {
       case OptionsStep::Kind::kRepaintTable: model_->RedrawAll(); break;
       case OptionsStep::Kind::kStartBackupTimer:
       case OptionsStep::Kind::kStopBackupTimer: RestartAutosaveTimer(); break;
-      case OptionsStep::Kind::kMapCommand: break;  // no map panel yet
+      case OptionsStep::Kind::kMapCommand: map_host_->SendOption(step.value); break;
     }
   }
 }

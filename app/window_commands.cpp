@@ -20,8 +20,12 @@ void MainWindow::RunCommand(int command) {
   if (doc_.busy.busy()) return;
   if (!CommitOpenEdit()) return;
   selection_->TableFromView();
-  BusyScope busy(doc_.busy);
-  RunWithinCommand(command);
+  {
+    BusyScope busy(doc_.busy);
+    RunWithinCommand(command);
+  }
+  // What the command changed reaches the map in one call, held page messages after it.
+  if (map_host_) map_host_->Tick();
 }
 
 void MainWindow::RunWithinCommand(int command) {

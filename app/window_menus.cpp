@@ -271,6 +271,7 @@ CommandContext MainWindow::CurrentContext() const {
     c.device_connected = device_watcher_->state().connected();
     c.device_has_capture = c.device_connected && device_watcher_->state().kind() != kDeviceKindNone;
   }
+  AddMapState(c);
   c.search_text_given = !search_.find.empty();
   c.desktop_service_installed = favourite_handler_.has_value();
   c.route_editor_running = handover_sender_ && handover_sender_->route_editor_seen();

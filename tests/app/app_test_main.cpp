@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUILLMAP_OFFLINE", "1");
+  // No window asks the desktop for a KML program unless a test names one.
+  if (!qEnvironmentVariableIsSet("QUILLMAP_EARTH_COMMAND")) qputenv("QUILLMAP_EARTH_COMMAND", "");
   // Windows join the bus between running copies: the tests' own copies meet in a
   // folder of their own, never in the user's.
   QTemporaryDir runtime_dir;
