@@ -27,7 +27,8 @@ constexpr int kTicksBetweenProbes = 4;
 void MainWindow::RegisterHandoverCommands() {
   handlers_.Register(cmd::kLookUpNames, [this] { QueryDeviceNames(); });
   handlers_.Register(cmd::kTranslateNames, [this] { TranslateFolderNames(); });
-  HandoverIntake intake{&doc_, &prompter_, status_, [this] { FinishCellEditForArrival(); }};
+  HandoverIntake intake{&doc_, &prompter_, status_, [this] { FinishCellEditForArrival(); },
+                        [this] { return file_state_.favourites_document; }};
   auto* drag = new HandoverDrag({&doc_, view_, intake, [this] { RunCommand(cmd::kDelete); }, [this] { AfterCommand(); }},
                                 this);
   view_->SetDragOut([this, drag] {

@@ -11,7 +11,7 @@
 namespace quill {
 
 ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<BlockRecord>& records,
-                                bool with_phone_and_comment, Prompter* prompter) {
+                                bool with_phone_and_comment, Prompter* prompter, bool keep_comments) {
   DuplicateCheckState duplicates;
   duplicates.prompter = prompter;
   ReceivedRows result;
@@ -31,7 +31,7 @@ ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<B
     }
     if (with_phone_and_comment) {
       if (!record.texts[kColPhone].empty()) SetPhoneCell(doc, record.texts[kColPhone], row);
-      if (!doc.compact_records && !record.texts[kColComment].empty())
+      if (keep_comments && !doc.compact_records && !record.texts[kColComment].empty())
         SetCommentCell(doc, record.texts[kColComment], row);
     }
     position = row + 1;
@@ -48,12 +48,12 @@ int ReceivePosition(const Document& doc) {
 }
 
 ReceivedRows ReceiveRowsAt(Document& doc, int position, const std::vector<BlockRecord>& records,
-                           bool with_phone_and_comment, Prompter& prompter) {
+                           bool with_phone_and_comment, Prompter& prompter, bool keep_comments) {
   ReceivedRows received;
   {
     EditStep step(doc);
     doc.table.SelectAll(false);
-    received = InsertReceivedRows(doc, position, records, with_phone_and_comment, &prompter);
+    received = InsertReceivedRows(doc, position, records, with_phone_and_comment, &prompter, keep_comments);
     SetBaseRow(doc, -1, false);
     FitChangedColumns(doc);
   }

@@ -17,9 +17,10 @@ struct ReceivedRows {
 // Inserts each record before `position` (past the end appends), selected and focused,
 // skipping records whose name cleans to nothing and, with Check Name on outside camera
 // documents, duplicates that `prompter` (dialog 6000) drops. Coordinates are signed decimal text; phone and
-// comment are used only when `with_phone_and_comment`.
+// comment are used only when `with_phone_and_comment`, and the comment only with `keep_comments`
+// (a device's favourites hold none).
 ReceivedRows InsertReceivedRows(Document& doc, int position, const std::vector<BlockRecord>& records,
-                                bool with_phone_and_comment, Prompter* prompter);
+                                bool with_phone_and_comment, Prompter* prompter, bool keep_comments = true);
 
 // Where rows go that arrive without a drop point: before the first selected row, or
 // at the end; never above a temporary base row.
@@ -28,6 +29,6 @@ int ReceivePosition(const Document& doc);
 // A whole arrival as one undo step: the new rows become the selection, distances
 // follow, the first new row comes into view and dropped duplicates are reported.
 ReceivedRows ReceiveRowsAt(Document& doc, int position, const std::vector<BlockRecord>& records,
-                           bool with_phone_and_comment, Prompter& prompter);
+                           bool with_phone_and_comment, Prompter& prompter, bool keep_comments = true);
 
 }  // namespace quill

@@ -27,7 +27,8 @@ ReceiveOutcome ReceiveHandoverRows(HandoverIntake& intake, HandoverLayout layout
   if (ReadinessOf(doc) != Readiness::kReady) return {0, msg::kRouteEditorBusy};
   if (intake.status != nullptr) Progress(intake.status).ShowStatus(LoadText(msg::kReceivingRows));
   const bool full_rows = layout == HandoverLayout::kFullRow;
-  const ReceivedRows received = ReceiveRowsAt(doc, position, *records, full_rows, *intake.prompter);
+  const bool favourites = intake.favourites_document && intake.favourites_document();
+  const ReceivedRows received = ReceiveRowsAt(doc, position, *records, full_rows, *intake.prompter, !favourites);
   doc.status_reset = true;
   return {received.inserted, 0};
 }

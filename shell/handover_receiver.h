@@ -21,6 +21,8 @@ struct HandoverIntake {
   StatusSink* status = nullptr;  // may be null
   // Commits or cancels an open cell edit before rows go in above it.
   std::function<void()> finish_cell_edit;
+  // Whether the document holds a device's favourites, which keep no comments; null: no.
+  std::function<bool()> favourites_document;
 };
 
 struct ReceiveOutcome {

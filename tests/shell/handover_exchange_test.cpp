@@ -48,7 +48,7 @@ class HandoverExchangeTest : public ::testing::Test {
       : bus(Open(bus_folder.path())),
         inbox(*bus, doc.busy),
         sender(*bus, BusPump(*bus, inbox), kShortWaits),
-        receiver(*bus, WindowClass::kEditor, HandoverIntake{&doc, &prompter, nullptr, [this] { ++cell_edits_finished; }}) {
+        receiver(*bus, WindowClass::kEditor, HandoverIntake{&doc, &prompter, nullptr, [this] { ++cell_edits_finished; }, {}}) {
     EXPECT_NE(bus, nullptr);
     sender.Attach(inbox);
     receiver.Attach(inbox);
@@ -125,7 +125,7 @@ TEST_F(HandoverExchangeTest, AnotherEditorWindowIsNotTakenForTheRouteEditor) {
   BusInbox other_inbox(*other_bus, other_busy);
   Document other_doc;
   ScriptedPrompter other_prompter;
-  HandoverReceiver other(*other_bus, WindowClass::kEditor, HandoverIntake{&other_doc, &other_prompter, nullptr, {}});
+  HandoverReceiver other(*other_bus, WindowClass::kEditor, HandoverIntake{&other_doc, &other_prompter, nullptr, {}, {}});
   other.Attach(other_inbox);
   std::atomic<bool> stop{false};
   std::thread other_loop([&] {
@@ -170,6 +170,19 @@ TEST_F(HandoverExchangeTest, DuplicatesWithinOneTransferAreCaught) {
   EXPECT_EQ(prompter.count(6000), 2);
   ASSERT_EQ(prompter.count(msg::kDuplicatesDropped), 1);
   EXPECT_EQ(prompter.asked.back().arg, u"2");
+}
+
+TEST_F(HandoverExchangeTest, FullRowsKeepTheirCommentExceptInADevicesFavourites) {
+  BlockRecord row{{u"Bar", u"2.17340", u"41.38500", u"+34 600", u"Terraza"}};
+  const std::vector<std::uint8_t> data = EncodeHandoverLayout({row}, HandoverLayout::kFullRow);
+  for (const bool favourites : {false, true}) {
+    Document target;
+    ScriptedPrompter target_prompter;
+    HandoverIntake intake{&target, &target_prompter, nullptr, {}, [favourites] { return favourites; }};
+    ASSERT_EQ(ReceiveHandoverRows(intake, HandoverLayout::kFullRow, data, 0).inserted, 1);
+    EXPECT_EQ(GetPoiCell(target, 0, kColPhone), u"+34 600");
+    EXPECT_EQ(GetPoiCell(target, 0, kColComment), favourites ? u"" : u"Terraza") << favourites;
+  }
 }
 
 TEST_F(HandoverExchangeTest, BusyWindowAnswersBusyAndRefusesRowsWithoutTouchingTheDocument) {
