@@ -200,6 +200,7 @@ MainWindow::~MainWindow() {
   // The results window listens to the document, which goes before the window's children.
   if (check_window_) check_window_->disconnect(this);
   CloseCheckResults();
+  if (map_view_) map_view_->DropAnswers();
   doc_.listeners.Remove(model_);
 }
 

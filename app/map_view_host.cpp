@@ -114,7 +114,7 @@ void MapViewHost::Poll(std::function<void(const QString&)> answer) {
   panel_->RunScript(QStringLiteral("typeof GetGoogleMaps === 'function' ? String(GetGoogleMaps()) : ''"),
                     [self, load, answer](const QVariant& result) {
                       // An answer from a page that has since been replaced is dropped.
-                      if (!self || load != self->loads_) return;
+                      if (!self || self->answers_dropped_ || load != self->loads_) return;
                       self->poll_waiting_ = false;
                       answer(result.toString());
                     });

@@ -40,6 +40,8 @@ class MapViewHost : public QObject {
   int ShowPage(std::string_view page, std::optional<int> saved_width, const QString& tile_template);
   // Loads the blank page and hides the panel.
   void Close();
+  // The window is going: answers still pending from the page (its teardown calls them) are dropped.
+  void DropAnswers() { answers_dropped_ = true; }
   // Calls a function of the page with its script text; the answer is dropped.
   void RunScript(const QString& script);
   // Asks the page for its next message, unless an answer is still awaited; `answer`
@@ -67,6 +69,7 @@ class MapViewHost : public QObject {
   int loads_ = 0;
   bool loaded_ = false;
   bool poll_waiting_ = false;
+  bool answers_dropped_ = false;
   bool width_set_ = false;
   int closed_width_ = 0;  // the panel's width when it was last closed
 };
