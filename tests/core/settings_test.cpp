@@ -249,6 +249,9 @@ TEST(EndpointsTest, EnvironmentThenSettingsThenDefaultAndOffline) {
     setenv("QUILLMAP_GEOCODER_URL", url, 1);
     EXPECT_EQ(ResolveEndpoint(Endpoint::Geocoder, p), std::nullopt) << url;
   }
+  // The device's own link-local address is off this machine too.
+  setenv("QUILLMAP_DEVICE_URL", "http://169.254.255.1", 1);
+  EXPECT_EQ(ResolveEndpoint(Endpoint::Device, p), std::nullopt);
 }
 
 }  // namespace
