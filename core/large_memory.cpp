@@ -15,7 +15,10 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 void* AllocateLargeMemory(std::size_t bytes) noexcept {
   if (bytes == 0) bytes = 1;
   // Huge pages only fill aligned 2 MiB stretches: map a little more and trim the
-  // ends so the block starts on such a boundary.
+  // ends so the block starts on such a boundary, for systems that give them to
+  // every mapping. They are not asked for: on virtual machines a fresh huge page
+  // often costs milliseconds to clear (the host backs it page by page), and a
+  // million-row file then spent over a second in faults instead of a few dozen ms.
   const std::size_t extra = bytes >= kHugePage ? kHugePage : 0;
   void* mapped = ::mmap(nullptr, bytes + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
@@ -30,10 +33,6 @@ void* AllocateLargeMemory(std::size_t bytes) noexcept {
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t kept = (bytes + page - 1) / page * page;
     if (tail > kept - bytes) ::munmap(start + kept, bytes + tail - kept);
-#ifdef MADV_HUGEPAGE
-    // Only a hint: without huge pages the memory works the same, just slower to fill.
-    ::madvise(start, bytes, MADV_HUGEPAGE);
-#endif
   }
   return start;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Memory for big buffers (a file's bytes, a million rows' records). Fresh pages of
-// a plain allocation each cost a fault when first touched; a million-row file
-// touches tens of thousands of them. Large allocations here come straight from the
-// system and ask for huge pages, so the same bytes take a few dozen faults.
+// Memory for big buffers (a file's bytes, a million rows' records). Large
+// allocations here come straight from the system, aligned so that huge pages can
+// back them where the system hands them out by itself, and go straight back when
+// freed instead of staying in the heap.
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -13,8 +13,8 @@ namespace quill {
 // Below this, allocations go through the ordinary heap.
 inline constexpr std::size_t kLargeAllocationBytes = std::size_t{1} << 20;
 
-// Page-aligned memory of at least `bytes` (huge pages asked for). nullptr when the
-// system has none to give.
+// Page-aligned memory of at least `bytes` (2 MiB-aligned from 2 MiB up). nullptr
+// when the system has none to give.
 void* AllocateLargeMemory(std::size_t bytes) noexcept;
 void FreeLargeMemory(void* memory, std::size_t bytes) noexcept;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Memory for the rows' cell blocks. A million rows built one by one from the heap
 // cost tens of thousands of page faults and as many malloc/free calls; here blocks
-// are cut one after another from 2 MiB chunks (huge pages asked for) and a chunk
+// are cut one after another from 2 MiB chunks and a chunk
 // goes back to the system when its last block is freed.
 //
 // Each thread cuts from its own current chunk, so a reader may build rows on one
