@@ -139,26 +139,31 @@ bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int 
   return whole < limit || (whole == limit && fraction_zero);
 }
 
+bool ShownCoordinateText(const DisplaySettings& s, int column, std::u16string_view text, std::u16string& out) {
+  if (IsShownDecimalText(s, text, column)) {
+    out.assign(text);
+    return true;
+  }
+  if (text.empty()) return false;
+  double value = ParseDecimalPrefix(text);
+  if (!std::isfinite(value) || (value == 0 && !IsPlainNumber(text))) return false;
+  // Never store a negative zero.
+  if (value > -0.000005 && value <= 0) value = 0;
+  const Axis axis = column == kColLng ? Axis::Lng : Axis::Lat;
+  std::optional<std::u16string> shown = CheckCoordinate(s, axis, value, false);
+  if (!shown) return false;
+  out = std::move(*shown);
+  return true;
+}
+
 void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int row, bool clear) {
   if (column != kColLng && column != kColLat) return;
-  if (IsShownDecimalText(doc.display, text, column)) {
-    SetPoiCell(doc, row, column, text);
-    return;
+  std::u16string shown;
+  if (ShownCoordinateText(doc.display, column, text, shown)) {
+    SetPoiCell(doc, row, column, shown);
+  } else if (clear) {
+    SetPoiCell(doc, row, column, u"");
   }
-  if (!text.empty()) {
-    double value = ParseDecimalPrefix(text);
-    const bool valid = std::isfinite(value) && (value != 0 || IsPlainNumber(text));
-    if (valid) {
-      // Never store a negative zero.
-      if (value > -0.000005 && value <= 0) value = 0;
-      const Axis axis = column == kColLng ? Axis::Lng : Axis::Lat;
-      if (auto shown = CheckCoordinate(doc.display, axis, value, false)) {
-        SetPoiCell(doc, row, column, *shown);
-        return;
-      }
-    }
-  }
-  if (clear) SetPoiCell(doc, row, column, u"");
 }
 
 void SetPhoneCell(Document& doc, std::u16string_view text, int row) {

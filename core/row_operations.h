@@ -41,6 +41,10 @@ void SetCoordinateCell(Document& doc, int column, std::u16string_view text, int 
 // the axis's range. Readers mostly pass such texts; storing them as they are
 // halves their load time.
 bool IsShownDecimalText(const DisplaySettings& s, std::u16string_view text, int column);
+// The text SetCoordinateCell stores for `text` into `out`; false when the text is
+// unusable and the cell would be left (or, with `clear`, made empty). Touches no
+// document.
+bool ShownCoordinateText(const DisplaySettings& s, int column, std::u16string_view text, std::u16string& out);
 void SetPhoneCell(Document& doc, std::u16string_view text, int row);
 // The text SetPhoneCell stores for `text` in a document of that kind, into `out`
 // (touches no document: safe on any thread).

@@ -122,13 +122,21 @@ void CutUtf8(std::string& utf8, std::size_t max_bytes) {
 
 std::u16string Utf8ToUtf16(std::string_view in) {
   std::u16string out;
-  out.reserve(in.size());
+  Utf8ToUtf16(in, out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view in, std::u16string& out) {
+  // Never more units than bytes: the result is written through a pointer and cut
+  // to size once, as readers convert millions of short texts.
+  out.resize(in.size());
+  char16_t* o = out.data();
   std::size_t i = 0;
   const std::size_t n = in.size();
   while (i < n) {
     unsigned char b = in[i];
     if (b < 0x80) {
-      out.push_back(b);
+      *o++ = b;
       ++i;
       continue;
     }
@@ -138,27 +146,27 @@ std::u16string Utf8ToUtf16(std::string_view in) {
     if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
     else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
     else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
-    else { out.push_back(0xFFFD); ++i; continue; }
+    else { *o++ = 0xFFFD; ++i; continue; }
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
       if (i + k >= n || (static_cast<unsigned char>(in[i + k]) & 0xC0) != 0x80) { ok = false; break; }
       cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
     }
     if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);
+      *o++ = 0xFFFD;
       ++i;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      *o++ = static_cast<char16_t>(cp);
     }
     i += extra + 1;
   }
-  return out;
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view in) {

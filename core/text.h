@@ -23,6 +23,8 @@ void CutUtf8(std::string& utf8, std::size_t max_bytes);
 
 // Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// The same into `out`, whose memory is reused from text to text.
+void Utf8ToUtf16(std::string_view utf8, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Windows code pages through iconv. 1252 is the default "ANSI code page"; 0 means

@@ -65,16 +65,22 @@ std::size_t ParseStartTag(std::string_view data, std::size_t p, std::string_view
   }
 }
 
-// The text of Garmin's extension element `name` (gpxx:PhoneNumber, gpxx:Address)
+// The text of Garmin's extension element (gpxx:PhoneNumber, gpxx:Address)
 // inside [from, end), start tag attributes allowed; empty when there is none.
-std::string_view GarminElement(std::string_view data, std::size_t from, std::size_t end, std::string_view name) {
-  const std::string open = "<gpxx:" + std::string(name);
+struct GarminTags {
+  std::string open, close;
+};
+const GarminTags kGarminPhone{"<gpxx:PhoneNumber", "</gpxx:PhoneNumber>"};
+const GarminTags kGarminAddress{"<gpxx:Address", "</gpxx:Address>"};
+
+std::string_view GarminElement(std::string_view data, std::size_t from, std::size_t end, const GarminTags& tags) {
+  const std::string& open = tags.open;
   for (std::size_t at = FindTag(data, from, end, open); at != kNotFound; at = FindTag(data, at + 1, end, open)) {
     std::size_t p = at + open.size();
     if (p >= end || (data[p] != '>' && !IsXmlSpace(data[p]))) continue;
     p = data.find('>', p);
     if (p == std::string_view::npos || p >= end || data[p - 1] == '/') return {};
-    const std::size_t close = FindTag(data, p + 1, end, "</gpxx:" + std::string(name) + ">");
+    const std::size_t close = FindTag(data, p + 1, end, tags.close);
     return close == kNotFound ? std::string_view() : data.substr(p + 1, close - p - 1);
   }
   return {};
@@ -101,6 +107,16 @@ std::u16string AddressLines(std::string_view address) {
   return joined;
 }
 
+// A lat or lon attribute as the coordinate parser takes it: its first 64
+// characters, blanks trimmed, a single decimal comma read as a point. Made in
+// `coordinate` through `converted`, both kept from waypoint to waypoint.
+std::u16string_view AttributeCoordinate(std::string_view value, std::u16string& converted, std::u16string& coordinate) {
+  Utf8Cut(value, 64, converted);
+  coordinate.assign(TrimmedXmlSpace(converted));
+  UseDecimalPoint(coordinate);
+  return coordinate;
+}
+
 // The line (from 1) a position lies on, for the message about a broken file.
 std::size_t LineOf(std::string_view data, std::size_t at) {
   return 1 + static_cast<std::size_t>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
@@ -114,6 +130,8 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
   const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
   const std::size_t size = data.size();
   static const GpxTags tags;
+  ReaderRow row_cells(ctx);
+  std::u16string converted_value, coordinate;  // reused from waypoint to waypoint
 
   std::size_t pos = 0;
   for (;;) {
@@ -155,29 +173,28 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
     if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) return broken();
 
     std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxTextUnits) : std::u16string();
-    if (TrimXmlSpace(name).empty()) name = UnnamedRecordName(ctx);
-    const int row = AppendReaderRow(ctx, name);
-    if (row >= 0) {
-      SetCoordinateCell(doc, kColLng, WithDecimalPoint(TrimXmlSpace(Utf8Cut(lon, 64))), row, false);
-      SetCoordinateCell(doc, kColLat, WithDecimalPoint(TrimXmlSpace(Utf8Cut(lat, 64))), row, false);
-      // cmt carries our phone; other programs put a remark there, which then
-      // serves as the comment when there is no desc.
-      std::u16string remark = ElementText(cmt, kMaxTextUnits);
-      std::u16string comment = ElementText(desc, kMaxTextUnits);
-      // Garmin's extension has a phone and an address of its own: the phone serves
-      // when cmt holds none, the address when nothing else gives a comment.
-      std::u16string phone;
-      if (LooksLikePhone(remark)) {
-        phone = TrimXmlSpace(remark);
-      } else {
-        if (comment.empty() || TrimXmlSpace(comment).empty()) comment = std::move(remark);
-        phone = TrimXmlSpace(ElementText(GarminElement(data, body, end, "PhoneNumber"), kMaxTextUnits));
-      }
-      if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
-      if (!phone.empty()) SetPhoneCell(doc, phone, row);
-      if (TrimXmlSpace(comment).empty()) comment = AddressLines(GarminElement(data, body, end, "Address"));
-      if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
+    if (IsXmlBlank(name)) name = UnnamedRecordName(ctx);
+    row_cells.Clear();
+    row_cells.SetCoordinate(kColLng, AttributeCoordinate(lon, converted_value, coordinate));
+    row_cells.SetCoordinate(kColLat, AttributeCoordinate(lat, converted_value, coordinate));
+    // cmt carries our phone; other programs put a remark there, which then
+    // serves as the comment when there is no desc.
+    std::u16string remark = ElementText(cmt, kMaxTextUnits);
+    std::u16string comment = ElementText(desc, kMaxTextUnits);
+    // Garmin's extension has a phone and an address of its own: the phone serves
+    // when cmt holds none, the address when nothing else gives a comment.
+    std::u16string phone;
+    if (LooksLikePhone(remark)) {
+      phone = TrimXmlSpace(remark);
+    } else {
+      if (IsXmlBlank(comment)) comment = std::move(remark);
+      phone = TrimXmlSpace(ElementText(GarminElement(data, body, end, kGarminPhone), kMaxTextUnits));
     }
+    if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
+    if (!phone.empty()) row_cells.SetPhone(phone);
+    if (IsXmlBlank(comment)) comment = AddressLines(GarminElement(data, body, end, kGarminAddress));
+    if (!doc.compact_records && !comment.empty()) row_cells.SetComment(comment);
+    row_cells.Append(name);
     ctx.ReportProgress(size, next);
     pos = next;
   }

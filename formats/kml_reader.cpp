@@ -95,6 +95,8 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
   const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
   const std::size_t size = data.size();
   static const KmlTags tags;
+  ReaderRow row_cells(ctx);
+  std::u16string coords, phone, comment;  // reused from placemark to placemark
 
   std::size_t pos = FindTag(data, 0, size, tags.placemark);
   while (pos != kNotFound) {
@@ -158,37 +160,33 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
       if (coord_end == kNotFound) return msg::kDamagedContent;
 
       std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxNameUnits) : std::u16string();
-      if (TrimXmlSpace(name).empty()) name = UnnamedRecordName(ctx);
-      const int row = AppendReaderRow(ctx, name);
-      if (row >= 0) {
-        const std::u16string coords =
-            Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200);
-        const std::size_t c1 = coords.find(u',');
-        const std::u16string lng = TrimXmlSpace(std::u16string_view(coords).substr(0, c1));
-        std::u16string lat;
-        if (c1 != std::u16string::npos) {
-          const std::size_t c2 = coords.find(u',', c1 + 1);
-          lat = TrimXmlSpace(std::u16string_view(coords).substr(
-              c1 + 1, c2 == std::u16string::npos ? std::u16string::npos : c2 - c1 - 1));
-        }
-        SetCoordinateCell(doc, kColLng, lng, row, false);
-        SetCoordinateCell(doc, kColLat, lat, row, false);
-
-        if (has_description) {
-          // Plain descriptions carry their HTML escaped; decode before looking
-          // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
-          std::u16string text =
-              cdata ? Utf8Cut(description, kMaxDescriptionUnits) : ElementText(description, kMaxDescriptionUnits);
-          std::u16string phone, comment;
-          if (cdata || !SplitOwnDescription(text, phone, comment)) {
-            BreaksToLineFeeds(text);
-            SplitDescription(text, phone, comment);
-          }
-          if (cdata) comment = DecodeElementText(comment);
-          if (!doc.compact_records && !comment.empty()) SetCommentCell(doc, comment, row);
-          if (!phone.empty()) SetPhoneCell(doc, phone, row);
-        }
+      if (IsXmlBlank(name)) name = UnnamedRecordName(ctx);
+      row_cells.Clear();
+      Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200, coords);
+      const std::size_t c1 = coords.find(u',');
+      row_cells.SetCoordinate(kColLng, TrimmedXmlSpace(std::u16string_view(coords).substr(0, c1)));
+      std::u16string_view lat;
+      if (c1 != std::u16string::npos) {
+        const std::size_t c2 = coords.find(u',', c1 + 1);
+        lat = TrimmedXmlSpace(std::u16string_view(coords).substr(
+            c1 + 1, c2 == std::u16string::npos ? std::u16string::npos : c2 - c1 - 1));
       }
+      row_cells.SetCoordinate(kColLat, lat);
+
+      if (has_description) {
+        // Plain descriptions carry their HTML escaped; decode before looking
+        // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
+        std::u16string text =
+            cdata ? Utf8Cut(description, kMaxDescriptionUnits) : ElementText(description, kMaxDescriptionUnits);
+        if (cdata || !SplitOwnDescription(text, phone, comment)) {
+          BreaksToLineFeeds(text);
+          SplitDescription(text, phone, comment);
+        }
+        if (cdata) comment = DecodeElementText(comment);
+        if (!doc.compact_records && !comment.empty()) row_cells.SetComment(comment);
+        if (!phone.empty()) row_cells.SetPhone(phone);
+      }
+      row_cells.Append(name);
     }
     ctx.ReportProgress(size, next);
     pos = FindTag(data, next, size, tags.placemark);

@@ -142,14 +142,54 @@ int AppendReaderRow(LoadContext& ctx, std::u16string& name) {
   return InsertPoiRow(ctx.doc, kAppendRow, name, ctx.importing());
 }
 
+std::u16string& ReaderRow::Next(int column) {
+  if (count_ == sets_.size()) sets_.emplace_back();
+  sets_[count_].column = column;
+  return sets_[count_++].text;
+}
+
+void ReaderRow::SetCoordinate(int column, std::u16string_view text) {
+  if ((column == kColLng || column == kColLat) && !ShownCoordinateText(ctx_.doc.display, column, text, Next(column)))
+    --count_;
+}
+
+void ReaderRow::SetPhone(std::u16string_view text) { PhoneCellText(ctx_.doc.kind, text, Next(kColPhone)); }
+
+void ReaderRow::SetComment(std::u16string_view text) { CommentCellText(ctx_.doc.kind, text, Next(kColComment)); }
+
+int ReaderRow::Append(std::u16string& name) {
+  Document& doc = ctx_.doc;
+  bool once = true;
+  std::u16string_view cells[kDataColumnCount] = {name};
+  for (std::size_t k = 0; k < count_; ++k) {
+    std::u16string_view& cell = cells[sets_[k].column];
+    once = once && cell.data() == nullptr;
+    cell = sets_[k].text;
+  }
+  if (doc.journal.state() != JournalState::Replaying || !once) {
+    const int row = AppendReaderRow(ctx_, name);
+    for (std::size_t k = 0; row >= 0 && k < count_; ++k) SetPoiCell(doc, row, sets_[k].column, sets_[k].text);
+    return row;
+  }
+  if (!AcceptReaderName(ctx_, name)) return -1;
+  cells[kColName] = name;
+  const int row = InsertPoiRowWithCells(doc, kAppendRow, cells, ctx_.importing());
+  for (std::size_t k = 0; k < count_; ++k) NotifyCellChanged(doc, row, sets_[k].column, true);
+  return row;
+}
+
 std::u16string WithDecimalPoint(std::u16string_view field) {
   std::u16string text(field);
+  UseDecimalPoint(text);
+  return text;
+}
+
+void UseDecimalPoint(std::u16string& text) {
   const std::size_t comma = text.find(u',');
   if (comma != std::u16string::npos && text.find_first_of(u",.", comma + 1) == std::u16string::npos &&
       text.find(u'.') == std::u16string::npos) {
     text[comma] = u'.';
   }
-  return text;
 }
 
 NameAndPhone SplitNameAndPhone(std::u16string_view text) {

@@ -51,10 +51,41 @@ std::u16string_view UnnamedRecordName(LoadContext& ctx);
 // new row's index, or -1 when no row was made.
 int AppendReaderRow(LoadContext& ctx, std::u16string& name);
 
+// The cells a reader gives the row it appends, gathered first so that an open
+// stores the row in one step; an import, or a record that sets a cell twice, sets
+// them one by one after the append, as before.
+class ReaderRow {
+ public:
+  explicit ReaderRow(LoadContext& ctx) : ctx_(ctx) {}
+  // A new record: no cells yet.
+  void Clear() { count_ = 0; }
+  // What SetCoordinateCell (without clearing), SetPhoneCell and SetCommentCell
+  // would store on the row.
+  void SetCoordinate(int column, std::u16string_view text);
+  void SetPhone(std::u16string_view text);
+  void SetComment(std::u16string_view text);
+  // AppendReaderRow with these cells, the observer hearing of each in the order
+  // set. The new row, or -1 when no row was made.
+  int Append(std::u16string& name);
+
+ private:
+  struct CellSet {
+    int column = 0;
+    std::u16string text;
+  };
+  std::u16string& Next(int column);
+
+  LoadContext& ctx_;
+  std::vector<CellSet> sets_;  // kept from record to record with their memory
+  std::size_t count_ = 0;
+};
+
 // A coordinate written with a single decimal comma, as where the comma separates
 // nothing (tab and semicolon text, XML attribute values), in the decimal-point form
 // the parsers read.
 std::u16string WithDecimalPoint(std::u16string_view field);
+// The same in place.
+void UseDecimalPoint(std::u16string& field);
 
 // The part of a record's text before the first '>' is the name, the rest the phone.
 struct NameAndPhone {

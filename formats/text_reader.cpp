@@ -110,8 +110,8 @@ std::u16string AscCoordinate(std::u16string_view field) {
 }
 
 // A coordinate field reads whole or not at all: "50,9413" cut to 50 is 100 km off.
-void FillCoordinate(Document& doc, int column, std::u16string_view text, int row) {
-  if (!text.empty() && IsPlainNumber(text)) SetCoordinateCell(doc, column, text, row, false);
+void FillCoordinate(ReaderRow& row, int column, std::u16string_view text) {
+  if (!text.empty() && IsPlainNumber(text)) row.SetCoordinate(column, text);
 }
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
@@ -337,6 +337,7 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   LineColumns line_columns(TextColumns{.lng = 0, .lat = 1, .name = 2, .comment = 3, .phone = 4});
   char16_t separator = u',';
   std::u16string name_copy;
+  ReaderRow row_cells(ctx);
   std::vector<std::u16string> owned;
   std::vector<std::u16string_view> fields;
   ForEachLine(text, ctx, true, [&](std::u16string_view line) {
@@ -347,13 +348,19 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     const TextColumns& columns = line_columns.get();
     // TomTom's own .asc files carry the phone in the name, after '>', as .ov2 does.
     const std::u16string_view name = FieldAt(fields, columns.name);
-    const bool name_has_phone = format == FileFormat::Asc && !SplitNameAndPhone(name).phone.empty();
-    const int row =
-        format == FileFormat::Asc ? AppendReaderRowWithPhone(ctx, name) : AppendReaderRow(ctx, name_copy.assign(name));
-    if (row < 0) return;
+    row_cells.Clear();
+    bool name_has_phone = false;
+    if (format == FileFormat::Asc) {
+      const NameAndPhone parts = SplitNameAndPhone(name);
+      name_copy.assign(parts.name);
+      name_has_phone = !parts.phone.empty();
+      if (name_has_phone) row_cells.SetPhone(parts.phone);
+    } else {
+      name_copy.assign(name);
+    }
     for (const auto& [cell, column] : {std::pair{kColLng, columns.lng}, std::pair{kColLat, columns.lat}}) {
       const std::u16string field = WithDecimalPoint(FieldAt(fields, column));
-      FillCoordinate(doc, cell, format == FileFormat::Asc ? AscCoordinate(field) : field, row);
+      FillCoordinate(row_cells, cell, format == FileFormat::Asc ? AscCoordinate(field) : field);
     }
     std::u16string comment(FieldAt(fields, columns.comment));
     std::u16string phone;
@@ -368,8 +375,9 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
         phone.clear();
       }
     }
-    if (!phone.empty()) SetPhoneCell(doc, phone, row);
-    if (!comment.empty() && !doc.compact_records) SetCommentCell(doc, comment, row);
+    if (!phone.empty()) row_cells.SetPhone(phone);
+    if (!comment.empty() && !doc.compact_records) row_cells.SetComment(comment);
+    row_cells.Append(name_copy);
   });
   return 0;
 }
@@ -386,8 +394,10 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
   const bool lng_first = doc.display.lng_first;
   LineColumns line_columns(
       TextColumns{.lng = lng_first ? 1 : 2, .lat = lng_first ? 2 : 1, .name = 0, .comment = 4, .phone = 3});
+  ReaderRow row_cells(ctx);
+  std::vector<std::u16string_view> fields;
   ForEachLine(text, ctx, false, [&](std::u16string_view line) {
-    std::vector<std::u16string_view> fields;
+    fields.clear();
     std::size_t start = 0;
     for (;;) {
       const std::size_t tab = line.find(u'\t', start);
@@ -398,14 +408,14 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     if (!line_columns.IsRow(fields)) return;
     const TextColumns& columns = line_columns.get();
     std::u16string name = TabCell(FieldAt(fields, columns.name));
-    const int row = AppendReaderRow(ctx, name);
-    if (row < 0) return;
-    FillCoordinate(doc, kColLng, WithDecimalPoint(FieldAt(fields, columns.lng)), row);
-    FillCoordinate(doc, kColLat, WithDecimalPoint(FieldAt(fields, columns.lat)), row);
+    row_cells.Clear();
+    FillCoordinate(row_cells, kColLng, WithDecimalPoint(FieldAt(fields, columns.lng)));
+    FillCoordinate(row_cells, kColLat, WithDecimalPoint(FieldAt(fields, columns.lat)));
     const std::u16string_view phone = FieldAt(fields, columns.phone);
-    if (!phone.empty()) SetPhoneCell(doc, phone, row);
+    if (!phone.empty()) row_cells.SetPhone(phone);
     const std::u16string comment = TabCell(FieldAt(fields, columns.comment));
-    if (!comment.empty() && !doc.compact_records) SetCommentCell(doc, comment, row);
+    if (!comment.empty() && !doc.compact_records) row_cells.SetComment(comment);
+    row_cells.Append(name);
   });
   return 0;
 }

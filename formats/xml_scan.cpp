@@ -1,5 +1,6 @@
 #include "formats/xml_scan.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "core/string_table.h"
@@ -127,6 +128,19 @@ std::size_t FindTag(std::string_view data, std::size_t from, std::size_t end, st
   if (end > data.size()) end = data.size();
   if (tag.empty() || from >= end) return kNotFound;
   const char first = Lower(tag[0]);
+  if (first < 'a' || first > 'z') {
+    // Tags start with '<', which has no other case: let memchr find the candidates.
+    const char* base = data.data();
+    const char second = tag.size() > 1 ? Lower(tag[1]) : 0;
+    for (std::size_t p = from; tag.size() <= end - p; ++p) {
+      const void* hit = std::memchr(base + p, first, end - tag.size() + 1 - p);
+      if (!hit) return kNotFound;
+      p = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+      // Most candidates are other tags: their second byte already differs.
+      if ((tag.size() == 1 || Lower(base[p + 1]) == second) && MatchAt(data, p, end, tag)) return p;
+    }
+    return kNotFound;
+  }
   for (std::size_t p = from; p < end && tag.size() <= end - p; ++p) {
     if (Lower(data[p]) == first && MatchAt(data, p, end, tag)) return p;
   }
@@ -137,6 +151,9 @@ std::size_t FindTagStepped(std::string_view data, std::size_t from, std::size_t 
                            std::string_view tag) {
   if (end > data.size()) end = data.size();
   if (tag.empty()) return kNotFound;
+  // A tag that starts with an ASCII byte can only start where a character does:
+  // the continuation bytes stepped over are never ASCII.
+  if (static_cast<unsigned char>(tag[0]) < 0x80) return FindTag(data, from, end, tag);
   std::size_t p = from;
   while (p < end && tag.size() <= end - p) {
     if (MatchAt(data, p, end, tag)) return p;
@@ -149,13 +166,17 @@ std::string TagText(int string_id) { return Utf16ToUtf8(LoadText(string_id)); }
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::u16string TrimXmlSpace(std::u16string_view text) {
+std::u16string TrimXmlSpace(std::u16string_view text) { return std::u16string(TrimmedXmlSpace(text)); }
+
+std::u16string_view TrimmedXmlSpace(std::u16string_view text) {
   auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
   std::size_t b = 0, e = text.size();
   while (b < e && space(text[b])) ++b;
   while (e > b && space(text[e - 1])) --e;
-  return std::u16string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
+
+bool IsXmlBlank(std::u16string_view text) { return TrimmedXmlSpace(text).empty(); }
 
 std::u16string DecodeElementText(std::u16string_view raw) {
   std::u16string_view content = raw;
@@ -164,11 +185,16 @@ std::u16string DecodeElementText(std::u16string_view raw) {
 }
 
 std::u16string Utf8Cut(std::string_view bytes, std::size_t max_units) {
+  std::u16string text;
+  Utf8Cut(bytes, max_units, text);
+  return text;
+}
+
+void Utf8Cut(std::string_view bytes, std::size_t max_units, std::u16string& out) {
   // Converting only a prefix keeps huge elements cheap; 4 bytes per unit is enough.
   if (bytes.size() > max_units * 4) bytes = bytes.substr(0, max_units * 4);
-  std::u16string text = Utf8ToUtf16(bytes);
-  if (text.size() > max_units) text.resize(max_units);
-  return text;
+  Utf8ToUtf16(bytes, out);
+  if (out.size() > max_units) out.resize(max_units);
 }
 
 ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t end, std::string_view open,
@@ -239,6 +265,8 @@ std::u16string ElementText(std::string_view raw, std::size_t max_units) {
   // most ten units long.
   std::string_view content = raw;
   if (UnwrapCdata(content)) return Utf8Cut(content, max_units);
+  // Most texts hold no reference: nothing to decode and no room to keep for one.
+  if (raw.find('&') == std::string_view::npos) return Utf8Cut(raw, max_units);
   std::u16string text = DecodeReferences(Utf8Cut(raw, max_units * 10));
   if (text.size() > max_units) text.resize(max_units);
   return text;

@@ -24,6 +24,10 @@ std::string TagText(int string_id);
 
 bool IsXmlSpace(char c);
 std::u16string TrimXmlSpace(std::u16string_view text);
+// The same as a view into `text`.
+std::u16string_view TrimmedXmlSpace(std::u16string_view text);
+// Whether `text` is empty or only blanks.
+bool IsXmlBlank(std::u16string_view text);
 
 // Element text as the program keeps it: a CDATA section gives its content as it
 // stands; other text has its entities replaced (the five named ones, "&apos;",
@@ -32,6 +36,7 @@ std::u16string DecodeElementText(std::u16string_view raw);
 
 // UTF-8 to UTF-16, cut to `max_units` units.
 std::u16string Utf8Cut(std::string_view bytes, std::size_t max_units);
+void Utf8Cut(std::string_view bytes, std::size_t max_units, std::u16string& out);
 
 // The code page the XML declaration names when it is a single-byte one (ISO-8859-n,
 // windows-125n, their usual aliases), else 0: UTF-8, none, or one not known here.
