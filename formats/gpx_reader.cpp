@@ -73,14 +73,15 @@ struct GarminTags {
 const GarminTags kGarminPhone{"<gpxx:PhoneNumber", "</gpxx:PhoneNumber>"};
 const GarminTags kGarminAddress{"<gpxx:Address", "</gpxx:Address>"};
 
-std::string_view GarminElement(std::string_view data, std::size_t from, std::size_t end, const GarminTags& tags) {
+std::string_view GarminElement(const XmlTagIndex& index, std::string_view data, std::size_t from, std::size_t end,
+                               const GarminTags& tags) {
   const std::string& open = tags.open;
-  for (std::size_t at = FindTag(data, from, end, open); at != kNotFound; at = FindTag(data, at + 1, end, open)) {
+  for (std::size_t at = index.Find(data, from, end, open); at != kNotFound; at = index.Find(data, at + 1, end, open)) {
     std::size_t p = at + open.size();
     if (p >= end || (data[p] != '>' && !IsXmlSpace(data[p]))) continue;
     p = data.find('>', p);
     if (p == std::string_view::npos || p >= end || data[p - 1] == '/') return {};
-    const std::size_t close = FindTag(data, p + 1, end, tags.close);
+    const std::size_t close = index.Find(data, p + 1, end, tags.close);
     return close == kNotFound ? std::string_view() : data.substr(p + 1, close - p - 1);
   }
   return {};
@@ -131,6 +132,7 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
   const std::size_t size = data.size();
   static const GpxTags tags;
   ReaderRow row_cells(ctx);
+  XmlTagIndex element_tags;
   std::u16string converted_value, coordinate;  // reused from waypoint to waypoint
 
   std::size_t pos = 0;
@@ -146,7 +148,10 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
     std::string_view lon, lat;
     bool empty = false;
     const std::size_t body = ParseStartTag(data, after, lon, lat, empty);
-    const std::size_t end = body == kNotFound ? kNotFound : empty ? body : FindTag(data, body, size, tags.wpt_end);
+    // The waypoint's tags are found once; the searches for its elements use them.
+    std::size_t end = body;
+    if (body == kNotFound) end = kNotFound;
+    else if (!empty) end = element_tags.IndexUntil(data, body, tags.wpt_end);
     // A broken waypoint stops the read; the message names its line.
     auto broken = [&] {
       ctx.error_line = LineOf(data, at);
@@ -159,13 +164,14 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
     // it never borrows the name of the waypoint after it.
     XmlElement name_element;
     const ElementSearch name_search =
-        FindElement(data, body, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
+        element_tags.FindElement(data, body, end, tags.name, tags.name_end, name_element);
     if (name_search == ElementSearch::kUnclosed) return broken();
     const bool named = name_search == ElementSearch::kFound;
     // cmt and desc are each searched from the end of the name.
     auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
       XmlElement found;
-      const ElementSearch search = FindElement(data, named ? name_element.after : body, end, open, close, found);
+      const ElementSearch search =
+          element_tags.FindElement(data, named ? name_element.after : body, end, open, close, found);
       if (search == ElementSearch::kFound) text = found.TextIn(data);
       return search != ElementSearch::kUnclosed;
     };
@@ -188,11 +194,11 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       phone = TrimXmlSpace(remark);
     } else {
       if (IsXmlBlank(comment)) comment = std::move(remark);
-      phone = TrimXmlSpace(ElementText(GarminElement(data, body, end, kGarminPhone), kMaxTextUnits));
+      phone = TrimXmlSpace(ElementText(GarminElement(element_tags, data, body, end, kGarminPhone), kMaxTextUnits));
     }
     if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
     if (!phone.empty()) row_cells.SetPhone(phone);
-    if (IsXmlBlank(comment)) comment = AddressLines(GarminElement(data, body, end, kGarminAddress));
+    if (IsXmlBlank(comment)) comment = AddressLines(GarminElement(element_tags, data, body, end, kGarminAddress));
     if (!doc.compact_records && !comment.empty()) row_cells.SetComment(comment);
     row_cells.Append(name);
     ctx.ReportProgress(size, next);

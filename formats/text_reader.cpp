@@ -1,6 +1,7 @@
 #include "formats/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/coordinates.h"
 #include "core/row_operations.h"
@@ -114,6 +115,20 @@ void FillCoordinate(ReaderRow& row, int column, std::u16string_view text) {
   if (!text.empty() && IsPlainNumber(text)) row.SetCoordinate(column, text);
 }
 
+// The position of the first byte above 0x7F from `from` on, or the size. Files are
+// mostly ASCII: eight bytes are looked at in one step.
+std::size_t FirstNonAscii(ByteSpan bytes, std::size_t from) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = from;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & kHighBits) break;
+  }
+  while (i < bytes.size() && bytes[i] < 0x80) ++i;
+  return i;
+}
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
 // beyond U+10FFFF) holding at least one byte above 0x7F.
 bool IsUtf8WithoutMark(ByteSpan bytes) {
@@ -122,7 +137,7 @@ bool IsUtf8WithoutMark(ByteSpan bytes) {
   while (i < bytes.size()) {
     const std::uint8_t b = bytes[i];
     if (b < 0x80) {
-      ++i;
+      i = FirstNonAscii(bytes, i + 1);
       continue;
     }
     wide = true;
@@ -245,6 +260,13 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
     *found = TextEncoding::Utf8;
     return Utf8ToUtf16(AsChars(bytes.subspan(3)));
   }
+  // ASCII reads the same in every ANSI code page, without a converter.
+  if (FirstNonAscii(bytes, 0) == bytes.size()) {
+    *found = TextEncoding::Ansi;
+    std::u16string text(bytes.size(), u'\0');
+    std::copy(bytes.begin(), bytes.end(), text.begin());
+    return text;
+  }
   // Spreadsheets and converters write UTF-8 without a mark; an ANSI text with
   // letters beyond ASCII is almost never well-formed UTF-8.
   if (IsUtf8WithoutMark(bytes)) {
@@ -252,9 +274,6 @@ std::u16string DecodeTextFile(ByteSpan bytes, TextEncoding* found) {
     return Utf8ToUtf16(AsChars(bytes));
   }
   *found = TextEncoding::Ansi;
-  // ASCII reads the same in every ANSI code page, without a converter.
-  if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; }))
-    return std::u16string(bytes.begin(), bytes.end());
   return CodePageToUtf16(AsChars(bytes), 0);
 }
 
@@ -336,7 +355,7 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
 
   LineColumns line_columns(TextColumns{.lng = 0, .lat = 1, .name = 2, .comment = 3, .phone = 4});
   char16_t separator = u',';
-  std::u16string name_copy;
+  std::u16string name_copy, coordinate, comment, phone;  // kept from line to line
   ReaderRow row_cells(ctx);
   std::vector<std::u16string> owned;
   std::vector<std::u16string_view> fields;
@@ -359,13 +378,14 @@ int ReadCommaText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
       name_copy.assign(name);
     }
     for (const auto& [cell, column] : {std::pair{kColLng, columns.lng}, std::pair{kColLat, columns.lat}}) {
-      const std::u16string field = WithDecimalPoint(FieldAt(fields, column));
-      FillCoordinate(row_cells, cell, format == FileFormat::Asc ? AscCoordinate(field) : field);
+      coordinate.assign(FieldAt(fields, column));
+      UseDecimalPoint(coordinate);
+      FillCoordinate(row_cells, cell, format == FileFormat::Asc ? AscCoordinate(coordinate) : coordinate);
     }
-    std::u16string comment(FieldAt(fields, columns.comment));
-    std::u16string phone;
+    comment.assign(FieldAt(fields, columns.comment));
+    phone.clear();
     if (line_columns.titled() || fields.size() >= 5) {
-      phone = FieldAt(fields, columns.phone);
+      phone.assign(FieldAt(fields, columns.phone));
     } else if (!name_has_phone) {
       phone = TakeTrailingPhone(comment);
       // House numbers and postal codes end comments too; a phone has six digits or
@@ -396,6 +416,7 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
       TextColumns{.lng = lng_first ? 1 : 2, .lat = lng_first ? 2 : 1, .name = 0, .comment = 4, .phone = 3});
   ReaderRow row_cells(ctx);
   std::vector<std::u16string_view> fields;
+  std::u16string coordinate;  // kept from line to line
   ForEachLine(text, ctx, false, [&](std::u16string_view line) {
     fields.clear();
     std::size_t start = 0;
@@ -409,8 +430,11 @@ int ReadTabText(LoadContext& ctx, ByteSpan bytes, FileType& type) {
     const TextColumns& columns = line_columns.get();
     std::u16string name = TabCell(FieldAt(fields, columns.name));
     row_cells.Clear();
-    FillCoordinate(row_cells, kColLng, WithDecimalPoint(FieldAt(fields, columns.lng)));
-    FillCoordinate(row_cells, kColLat, WithDecimalPoint(FieldAt(fields, columns.lat)));
+    for (const auto& [cell, column] : {std::pair{kColLng, columns.lng}, std::pair{kColLat, columns.lat}}) {
+      coordinate.assign(FieldAt(fields, column));
+      UseDecimalPoint(coordinate);
+      FillCoordinate(row_cells, cell, coordinate);
+    }
     const std::u16string_view phone = FieldAt(fields, columns.phone);
     if (!phone.empty()) row_cells.SetPhone(phone);
     const std::u16string comment = TabCell(FieldAt(fields, columns.comment));

@@ -1,5 +1,6 @@
 #include "formats/xml_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -204,6 +205,42 @@ ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t e
   out.begin = tag + open.size();
   out.close = close_search == CloseSearch::kCharacters ? FindTagStepped(data, out.begin, end, close)
                                                        : FindTag(data, out.begin, end, close);
+  if (out.close == kNotFound) return ElementSearch::kUnclosed;
+  out.after = out.close + close.size();
+  return ElementSearch::kFound;
+}
+
+std::size_t XmlTagIndex::IndexUntil(std::string_view data, std::size_t from, std::string_view stop) {
+  at_.clear();
+  const char* base = data.data();
+  for (std::size_t p = from; p < data.size(); ++p) {
+    const void* hit = std::memchr(base + p, '<', data.size() - p);
+    if (!hit) break;
+    p = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    at_.push_back(p);
+    if (MatchAt(data, p, data.size(), stop)) return p;
+  }
+  return kNotFound;
+}
+
+std::size_t XmlTagIndex::Find(std::string_view data, std::size_t from, std::size_t end, std::string_view tag) const {
+  if (end > data.size()) end = data.size();
+  if (tag.empty() || tag[0] != '<') return FindTag(data, from, end, tag);
+  auto it = std::lower_bound(at_.begin(), at_.end(), from);
+  for (; it != at_.end() && *it < end && tag.size() <= end - *it; ++it) {
+    if (MatchAt(data, *it, end, tag)) return *it;
+  }
+  return kNotFound;
+}
+
+ElementSearch XmlTagIndex::FindElement(std::string_view data, std::size_t from, std::size_t end, std::string_view open,
+                                       std::string_view close, XmlElement& out) const {
+  const std::size_t tag = Find(data, from, end, open);
+  if (tag == kNotFound) return ElementSearch::kMissing;
+  out.begin = tag + open.size();
+  // A close tag starts with an ASCII byte, so it is found the same stepping over
+  // characters or not.
+  out.close = Find(data, out.begin, end, close);
   if (out.close == kNotFound) return ElementSearch::kUnclosed;
   out.after = out.close + close.size();
   return ElementSearch::kFound;

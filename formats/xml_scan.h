@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quill {
 
@@ -61,6 +62,24 @@ enum class ElementSearch { kMissing, kFound, kUnclosed };
 enum class CloseSearch { kBytes, kCharacters };
 ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t end, std::string_view open,
                           std::string_view close, XmlElement& out, CloseSearch close_search = CloseSearch::kBytes);
+
+// The tags of one element, found once: a reader that looks for several tags in the
+// same stretch asks this index instead of scanning the bytes again for each.
+// Tags looked for must start with '<'.
+class XmlTagIndex {
+ public:
+  // Indexes every '<' from `from` on, up to the first `stop` tag, whose position it
+  // returns; kNotFound when there is none (then the rest of the data is indexed).
+  std::size_t IndexUntil(std::string_view data, std::size_t from, std::string_view stop);
+  // FindTag within the indexed stretch.
+  std::size_t Find(std::string_view data, std::size_t from, std::size_t end, std::string_view tag) const;
+  // FindElement within the indexed stretch.
+  ElementSearch FindElement(std::string_view data, std::size_t from, std::size_t end, std::string_view open,
+                            std::string_view close, XmlElement& out) const;
+
+ private:
+  std::vector<std::size_t> at_;  // where each '<' is, in order
+};
 
 // An element's raw UTF-8 text as a cell takes it: decoded as DecodeElementText
 // does, then cut to `max_units` units.

@@ -72,3 +72,30 @@ TEST(XmlTextAsUtf8, ConvertsOnlyADeclaredSingleByteFile) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+// The index answers every search within its stretch as a scan of the bytes does,
+// whatever the case of the tag and wherever the search starts or ends.
+TEST(XmlTagIndex, FindsWhatTheByteScanFinds) {
+  const std::string data =
+      "x<WPT lat=\"1\" lon=\"2\"><name>A<b</name><cmt>1</cmt><CMT>2</cmt><Desc>\xC3\xA9</desc>"
+      "<gpxx:Address><gpxx:City>C</gpxx:City></gpxx:Address></wpt><wpt>";
+  XmlTagIndex index;
+  const std::size_t stop = index.IndexUntil(data, 1, "</wpt>");
+  ASSERT_EQ(stop, data.find("</wpt>"));
+  const std::size_t stretch_end = stop + 6;
+  for (std::string_view tag : {"<name>", "</name>", "<cmt>", "</cmt>", "<desc>", "<gpxx:city", "</wpt>", "<b", "<"}) {
+    for (std::size_t from = 1; from <= stretch_end; ++from) {
+      for (std::size_t end = from; end <= stretch_end; ++end) {
+        ASSERT_EQ(index.Find(data, from, end, tag), FindTag(data, from, end, tag))
+            << tag << " from " << from << " end " << end;
+      }
+    }
+  }
+  EXPECT_EQ(index.IndexUntil(data, stretch_end, "</wpt>"), kNotFound);
+}
+
+}  // namespace
+}  // namespace quill
