@@ -1,10 +1,15 @@
 #include "formats/gpx_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "core/row_operations.h"
 #include "core/string_ids.h"
 #include "formats/kml_reader.h"
+#include "formats/results_ahead.h"
 #include "formats/xml_scan.h"
 
 namespace quill {
@@ -123,66 +128,79 @@ std::size_t LineOf(std::string_view data, std::size_t at) {
   return 1 + static_cast<std::size_t>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
-}  // namespace
+// What reading one "<wpt" found.
+struct WaypointStep {
+  enum class Kind : std::uint8_t {
+    kOther,   // another tag that starts the same way
+    kBroken,  // a broken waypoint: the read stops there
+    kRow,     // a waypoint; its row is made (unless its name cleans away)
+  };
+  Kind kind = Kind::kOther;
+  bool unnamed = false;  // a row whose waypoint has no name
+  std::size_t at = 0;    // where the "<wpt" is
+  std::size_t next = 0;  // where the search for the next one starts
+};
 
-int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
-  Document& doc = ctx.doc;
-  std::string converted;
-  const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
-  const std::size_t size = data.size();
-  static const GpxTags tags;
-  ReaderRow row_cells(ctx);
-  XmlTagIndex element_tags;
-  std::u16string converted_value, coordinate;  // reused from waypoint to waypoint
+// Reads the waypoints of a file one "<wpt" at a time. Between two waypoints it
+// keeps nothing but the position, so two readers that reach the same "<wpt" go on
+// alike from there.
+class WaypointReader {
+ public:
+  WaypointReader(std::string_view data, LoadContext& ctx)
+      : data_(data), cells_(ctx), compact_(ctx.doc.compact_records) {}
 
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t at = FindTag(data, pos, size, tags.wpt);
-    if (at == kNotFound) return 0;
+  // The next "<wpt" from `pos`, or kNotFound.
+  std::size_t Find(std::size_t pos) const { return FindTag(data_, pos, data_.size(), Tags().wpt); }
+
+  // Reads the "<wpt" at `at`. For a row, name() and cells() hold what it gives; an
+  // unnamed one leaves the name for the caller.
+  WaypointStep Read(std::size_t at) {
+    const GpxTags& tags = Tags();
+    const std::string_view data = data_;
+    const std::size_t size = data.size();
+    WaypointStep step;
+    step.at = at;
     const std::size_t after = at + tags.wpt.size();
     // "<wpt" that is not followed by a blank is another tag (or has no attributes).
     if (after >= size || !IsXmlSpace(data[after])) {
-      pos = after;
-      continue;
+      step.next = after;
+      return step;
     }
+    step.kind = WaypointStep::Kind::kBroken;
     std::string_view lon, lat;
     bool empty = false;
     const std::size_t body = ParseStartTag(data, after, lon, lat, empty);
     // The waypoint's tags are found once; the searches for its elements use them.
     std::size_t end = body;
-    if (body == kNotFound) end = kNotFound;
-    else if (!empty) end = element_tags.IndexUntil(data, body, tags.wpt_end);
-    // A broken waypoint stops the read; the message names its line.
-    auto broken = [&] {
-      ctx.error_line = LineOf(data, at);
-      return msg::kDamagedContent;
-    };
-    if (end == kNotFound) return broken();
-    const std::size_t next = empty ? body : end + tags.wpt_end.size();
+    if (body == kNotFound) return step;
+    if (!empty) end = element_tags_.IndexUntil(data, body, tags.wpt_end);
+    if (end == kNotFound) return step;
+    step.next = empty ? body : end + tags.wpt_end.size();
 
     // A waypoint without a name (as GIS tools write them) is named as a new row is;
     // it never borrows the name of the waypoint after it.
     XmlElement name_element;
     const ElementSearch name_search =
-        element_tags.FindElement(data, body, end, tags.name, tags.name_end, name_element);
-    if (name_search == ElementSearch::kUnclosed) return broken();
+        element_tags_.FindElement(data, body, end, tags.name, tags.name_end, name_element);
+    if (name_search == ElementSearch::kUnclosed) return step;
     const bool named = name_search == ElementSearch::kFound;
     // cmt and desc are each searched from the end of the name.
     auto element = [&](const std::string& open, const std::string& close, std::string_view& text) -> bool {
       XmlElement found;
       const ElementSearch search =
-          element_tags.FindElement(data, named ? name_element.after : body, end, open, close, found);
+          element_tags_.FindElement(data, named ? name_element.after : body, end, open, close, found);
       if (search == ElementSearch::kFound) text = found.TextIn(data);
       return search != ElementSearch::kUnclosed;
     };
     std::string_view cmt, desc;
-    if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) return broken();
+    if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) return step;
 
-    std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxTextUnits) : std::u16string();
-    if (IsXmlBlank(name)) name = UnnamedRecordName(ctx);
-    row_cells.Clear();
-    row_cells.SetCoordinate(kColLng, AttributeCoordinate(lon, converted_value, coordinate));
-    row_cells.SetCoordinate(kColLat, AttributeCoordinate(lat, converted_value, coordinate));
+    step.kind = WaypointStep::Kind::kRow;
+    name_ = named ? ElementText(name_element.TextIn(data), kMaxTextUnits) : std::u16string();
+    step.unnamed = IsXmlBlank(name_);
+    cells_.Clear();
+    cells_.SetCoordinate(kColLng, AttributeCoordinate(lon, converted_value_, coordinate_));
+    cells_.SetCoordinate(kColLat, AttributeCoordinate(lat, converted_value_, coordinate_));
     // cmt carries our phone; other programs put a remark there, which then
     // serves as the comment when there is no desc.
     std::u16string remark = ElementText(cmt, kMaxTextUnits);
@@ -194,15 +212,155 @@ int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
       phone = TrimXmlSpace(remark);
     } else {
       if (IsXmlBlank(comment)) comment = std::move(remark);
-      phone = TrimXmlSpace(ElementText(GarminElement(element_tags, data, body, end, kGarminPhone), kMaxTextUnits));
+      phone = TrimXmlSpace(ElementText(GarminElement(element_tags_, data, body, end, kGarminPhone), kMaxTextUnits));
     }
     if (phone.size() > kMaxPhoneChars) phone.resize(kMaxPhoneChars);
-    if (!phone.empty()) row_cells.SetPhone(phone);
-    if (IsXmlBlank(comment)) comment = AddressLines(GarminElement(element_tags, data, body, end, kGarminAddress));
-    if (!doc.compact_records && !comment.empty()) row_cells.SetComment(comment);
-    row_cells.Append(name);
-    ctx.ReportProgress(size, next);
-    pos = next;
+    if (!phone.empty()) cells_.SetPhone(phone);
+    if (IsXmlBlank(comment)) comment = AddressLines(GarminElement(element_tags_, data, body, end, kGarminAddress));
+    if (!compact_ && !comment.empty()) cells_.SetComment(comment);
+    return step;
+  }
+
+  std::u16string& name() { return name_; }
+  ReaderRow& cells() { return cells_; }
+
+ private:
+  static const GpxTags& Tags() {
+    static const GpxTags tags;
+    return tags;
+  }
+
+  const std::string_view data_;
+  ReaderRow cells_;
+  const bool compact_;
+  XmlTagIndex element_tags_;
+  std::u16string name_, converted_value_, coordinate_;  // reused from waypoint to waypoint
+};
+
+// A waypoint read ahead by the second thread.
+struct WaypointAhead {
+  WaypointStep step;
+  PreparedReaderRow row;
+  bool last = false;      // no "<wpt" after this one: the read ends after it
+  bool by_hand = false;   // this one could not be made ahead: the reader reads on from it
+};
+
+// Big files are read on two threads: the second starts at the first "<wpt" from
+// about the middle and makes its rows ahead; this thread reads from the start, and
+// once it reaches that same "<wpt" it appends the rows made ahead. Were it to reach
+// another one (the middle fell inside something that merely looks like a
+// waypoint), it reads on alone. Rows, cells, messages and notifications are those
+// of one thread.
+class WaypointsAhead {
+ public:
+  WaypointsAhead(std::string_view data, LoadContext& ctx, std::size_t from)
+      : reader_(data, ctx),
+        unnamed_(UnnamedRecordName(ctx)),
+        results_([this, from](std::stop_token stop, ResultsAhead<WaypointAhead>& out) { Work(stop, from, out); }) {}
+
+  // The first "<wpt" of the second thread, once it knows it; kNotFound for none.
+  std::size_t Start() {
+    if (!started_) {
+      first_ = results_.Next();
+      started_ = true;
+    }
+    return first_ ? first_->step.at : kNotFound;
+  }
+  // The next waypoint made ahead, from the first on; nullptr after the last.
+  WaypointAhead* Next() {
+    if (first_) return std::exchange(first_, nullptr);
+    return results_.Next();
+  }
+
+ private:
+  void Work(std::stop_token stop, std::size_t from, ResultsAhead<WaypointAhead>& out) {
+    std::size_t pos = from;
+    while (!stop.stop_requested()) {
+      WaypointAhead ahead;
+      const std::size_t at = reader_.Find(pos);
+      if (at == kNotFound) {
+        ahead.last = true;
+        ahead.step.at = kNotFound;
+        out.Push(std::move(ahead));
+        return;
+      }
+      ahead.step = reader_.Read(at);
+      if (ahead.step.kind == WaypointStep::Kind::kRow) {
+        if (ahead.step.unnamed) reader_.name() = unnamed_;
+        ahead.by_hand = !reader_.cells().Prepare(reader_.name(), ahead.row);
+      }
+      const bool stops = ahead.by_hand || ahead.step.kind == WaypointStep::Kind::kBroken;
+      pos = ahead.step.next;
+      out.Push(std::move(ahead));
+      if (stops) return;
+    }
+  }
+
+  WaypointReader reader_;  // the second thread's
+  const std::u16string unnamed_;
+  WaypointAhead* first_ = nullptr;
+  bool started_ = false;
+  ResultsAhead<WaypointAhead> results_;  // last: its thread uses the members above
+};
+
+// Whether the rows may be made on two threads: an open whose names need no
+// duplicate check, of a file big enough to pay for a thread.
+bool SplitsRead(const LoadContext& ctx, std::size_t size) {
+  constexpr std::size_t kMinBytesPerRow = 64;
+  return !ctx.importing() && ctx.doc.journal.state() == JournalState::Replaying && !ctx.doc.display.check_name &&
+         size >= std::max<std::size_t>(ctx.split_open_min_rows, 1) * kMinBytesPerRow &&
+         std::thread::hardware_concurrency() > 1;
+}
+
+}  // namespace
+
+int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
+  std::string converted;
+  const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
+  const std::size_t size = data.size();
+  WaypointReader reader(data, ctx);
+  // This thread appends its own rows too, so it takes a little less than half.
+  std::unique_ptr<WaypointsAhead> ahead;
+  if (SplitsRead(ctx, size)) {
+    ahead = std::make_unique<WaypointsAhead>(data, ctx, size / 100 * 45);
+    ctx.rows_made_ahead = true;
+  }
+  auto broken = [&](std::size_t at) {
+    ctx.error_line = LineOf(data, at);
+    return msg::kDamagedContent;
+  };
+
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t at = reader.Find(pos);
+    if (ahead && at != kNotFound && at >= ahead->Start()) {
+      if (at == ahead->Start()) {
+        // The rows made ahead, in order, up to the end or to one this thread reads.
+        WaypointAhead* next = ahead->Next();
+        for (; next && !next->last && !next->by_hand; next = ahead->Next()) {
+          const WaypointStep& step = next->step;
+          if (step.kind == WaypointStep::Kind::kBroken) return broken(step.at);
+          if (step.kind == WaypointStep::Kind::kRow) {
+            AppendPreparedReaderRow(ctx.doc, next->row);
+            ctx.ReportProgress(size, step.next);
+          }
+        }
+        if (!next || next->last) return 0;
+        pos = next->step.at;
+        ahead.reset();
+        continue;
+      }
+      ahead.reset();
+    }
+    if (at == kNotFound) return 0;
+    const WaypointStep step = reader.Read(at);
+    if (step.kind == WaypointStep::Kind::kBroken) return broken(at);
+    if (step.kind == WaypointStep::Kind::kRow) {
+      if (step.unnamed) reader.name() = UnnamedRecordName(ctx);
+      reader.cells().Append(reader.name());
+      ctx.ReportProgress(size, step.next);
+    }
+    pos = step.next;
   }
 }
 

@@ -149,24 +149,27 @@ std::u16string& ReaderRow::Next(int column) {
 }
 
 void ReaderRow::SetCoordinate(int column, std::u16string_view text) {
-  if ((column == kColLng || column == kColLat) && !ShownCoordinateText(ctx_.doc.display, column, text, Next(column)))
+  if ((column == kColLng || column == kColLat) && !ShownCoordinateText(display_, column, text, Next(column)))
     --count_;
 }
 
-void ReaderRow::SetPhone(std::u16string_view text) { PhoneCellText(ctx_.doc.kind, text, Next(kColPhone)); }
+void ReaderRow::SetPhone(std::u16string_view text) { PhoneCellText(kind_, text, Next(kColPhone)); }
 
-void ReaderRow::SetComment(std::u16string_view text) { CommentCellText(ctx_.doc.kind, text, Next(kColComment)); }
+void ReaderRow::SetComment(std::u16string_view text) { CommentCellText(kind_, text, Next(kColComment)); }
+
+bool ReaderRow::CellsOnce(std::u16string_view (&cells)[kDataColumnCount]) const {
+  for (std::size_t k = 0; k < count_; ++k) {
+    std::u16string_view& cell = cells[sets_[k].column];
+    if (cell.data() != nullptr) return false;
+    cell = sets_[k].text;
+  }
+  return true;
+}
 
 int ReaderRow::Append(std::u16string& name) {
   Document& doc = ctx_.doc;
-  bool once = true;
-  std::u16string_view cells[kDataColumnCount] = {name};
-  for (std::size_t k = 0; k < count_; ++k) {
-    std::u16string_view& cell = cells[sets_[k].column];
-    once = once && cell.data() == nullptr;
-    cell = sets_[k].text;
-  }
-  if (doc.journal.state() != JournalState::Replaying || !once) {
+  std::u16string_view cells[kDataColumnCount];
+  if (doc.journal.state() != JournalState::Replaying || !CellsOnce(cells)) {
     const int row = AppendReaderRow(ctx_, name);
     for (std::size_t k = 0; row >= 0 && k < count_; ++k) SetPoiCell(doc, row, sets_[k].column, sets_[k].text);
     return row;
@@ -175,6 +178,27 @@ int ReaderRow::Append(std::u16string& name) {
   cells[kColName] = name;
   const int row = InsertPoiRowWithCells(doc, kAppendRow, cells, ctx_.importing());
   for (std::size_t k = 0; k < count_; ++k) NotifyCellChanged(doc, row, sets_[k].column, true);
+  return row;
+}
+
+bool ReaderRow::Prepare(std::u16string& name, PreparedReaderRow& out) const {
+  std::u16string_view cells[kDataColumnCount];
+  if (!CellsOnce(cells)) return false;
+  out.made = CleanName(name) != 0;
+  if (!out.made) return true;
+  cells[kColName] = name;
+  for (int c = 0; c < kDataColumnCount; ++c) cells[c] = cells[c].substr(0, kMaxCellChars[c]);
+  out.cells = PoiTable::BuildRowCells(cells);
+  out.told_count = static_cast<std::uint8_t>(count_);
+  for (std::size_t k = 0; k < count_; ++k) out.told[k] = static_cast<std::uint8_t>(sets_[k].column);
+  return true;
+}
+
+int AppendPreparedReaderRow(Document& doc, PreparedReaderRow& prepared) {
+  if (!prepared.made) return -1;
+  const int row = doc.table.InsertRow(kAppendRow, std::move(prepared.cells));
+  doc.changes().RowInserted(row);
+  for (std::uint8_t k = 0; k < prepared.told_count; ++k) NotifyCellChanged(doc, row, prepared.told[k], true);
   return row;
 }
 

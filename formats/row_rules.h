@@ -54,9 +54,18 @@ int AppendReaderRow(LoadContext& ctx, std::u16string& name);
 // The cells a reader gives the row it appends, gathered first so that an open
 // stores the row in one step; an import, or a record that sets a cell twice, sets
 // them one by one after the append, as before.
+// A row made ahead of its insert, on another thread: its cells, and which of them
+// the observer hears of once the row is in the table, in order.
+struct PreparedReaderRow {
+  RowCells cells;
+  bool made = false;  // false: the name cleaned away and the record gives no row
+  std::uint8_t told[kDataColumnCount] = {};
+  std::uint8_t told_count = 0;
+};
+
 class ReaderRow {
  public:
-  explicit ReaderRow(LoadContext& ctx) : ctx_(ctx) {}
+  explicit ReaderRow(LoadContext& ctx) : ctx_(ctx), display_(ctx.doc.display), kind_(ctx.doc.kind) {}
   // A new record: no cells yet.
   void Clear() { count_ = 0; }
   // What SetCoordinateCell (without clearing), SetPhoneCell and SetCommentCell
@@ -67,6 +76,10 @@ class ReaderRow {
   // AppendReaderRow with these cells, the observer hearing of each in the order
   // set. The new row, or -1 when no row was made.
   int Append(std::u16string& name);
+  // What Append gives during an open whose names need no duplicate check, made
+  // without the document, so on any thread. False for a record that sets a cell
+  // twice: that one has to go through Append.
+  bool Prepare(std::u16string& name, PreparedReaderRow& out) const;
 
  private:
   struct CellSet {
@@ -75,10 +88,19 @@ class ReaderRow {
   };
   std::u16string& Next(int column);
 
+  // The cells to store, or false when a cell is set twice.
+  bool CellsOnce(std::u16string_view (&cells)[kDataColumnCount]) const;
+
   LoadContext& ctx_;
+  const DisplaySettings display_;
+  const DocumentKind kind_;
   std::vector<CellSet> sets_;  // kept from record to record with their memory
   std::size_t count_ = 0;
 };
+
+// Appends a prepared row (journal Replaying) and tells the observer what Append
+// would have told it. Returns the row, or -1 when the record made none.
+int AppendPreparedReaderRow(Document& doc, PreparedReaderRow& row);
 
 // A coordinate written with a single decimal comma, as where the comma separates
 // nothing (tab and semicolon text, XML attribute values), in the decimal-point form
