@@ -43,6 +43,7 @@ void MapHost::PageClosed() {
   removed_markers_.clear();
   replace_.clear();
   settings_.clear();
+  new_rows_ = 0;
 }
 
 bool MapHost::Holding() const { return doc_.busy.busy() || view_.ModalOpen(); }
@@ -190,8 +191,16 @@ void MapHost::BeforeRowChange(int row) { ForgetMarker(row); }
 void MapHost::CellChanged(int row, int column) {}
 
 void MapHost::RowInserted(int row) {
-  // Row ids start again after the table was cleared; a new row has no marker.
-  marker_of_id_.Set(doc_.table.IdOf(row), -1);
+  // Row ids start again after the table was cleared; a new row has no marker yet.
+  const RowId id = doc_.table.IdOf(row);
+  marker_of_id_.Set(id, -1);
+  // A pasted, undone or dropped row gets its marker with the command's other
+  // changes. Past a bound, the rest get theirs when selected: a whole file's worth
+  // of markers belongs in a new page, not in one call.
+  if (shown_ && new_rows_ < kMaxNewMarkersPerCommand) {
+    ++new_rows_;
+    replace_.push_back(id);
+  }
 }
 
 void MapHost::DisplaySettingChanged(int code) {
@@ -234,6 +243,7 @@ void MapHost::SendChanges() {
   removed_markers_.clear();
   replace_.clear();
   settings_.clear();
+  new_rows_ = 0;
   if (!batch.empty()) Run("PutGoogleMaps([" + batch + "])");
 }
 

@@ -119,6 +119,9 @@ class MapHost : public DocumentListener {
   std::vector<std::int32_t> removed_markers_;
   std::vector<RowId> replace_;
   std::vector<int> settings_;
+  // New rows given a marker by the current command.
+  static constexpr std::size_t kMaxNewMarkersPerCommand = 100000;
+  std::size_t new_rows_ = 0;
 };
 
 }  // namespace quill

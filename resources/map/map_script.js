@@ -9,7 +9,7 @@ var e_Scale = null;
 var e_Markers = new Map();  // the five values, joined -> marker
 var e_Numbered = new Map(); // marker number -> marker: the page's lines count from 0, the program numbers the rest
 var e_NextNumber = 0;
-var e_Loading = null;       // markers collected while LoadMarker runs
+var e_Loading = null;       // markers collected while LoadMarker or a batch of changes runs
 var e_Queue = [];           // page messages, oldest first, so quick actions are all delivered
 var e_OpenMarker = null;
 
@@ -133,9 +133,18 @@ function PutOne(args) {
 function PutGoogleMaps(iPutCmd) {
   if (!e_Map) return 0;
   if (Array.isArray(iPutCmd)) {
+    // The markers a command places join the clusters together: a paste of
+    // thousands of rows clusters once, not once per marker.
     var result = 0;
-    for (var i = 0; i < iPutCmd.length; ++i) {
-      if (Array.isArray(iPutCmd[i])) result = PutOne(iPutCmd[i]);
+    e_Loading = [];
+    try {
+      for (var i = 0; i < iPutCmd.length; ++i) {
+        if (Array.isArray(iPutCmd[i])) result = PutOne(iPutCmd[i]);
+      }
+    } finally {
+      var placed = e_Loading.filter(function (marker) { return e_Markers.get(marker.qKey) === marker; });
+      e_Loading = null;
+      e_Cluster.addLayers(placed);
     }
     return result;
   }

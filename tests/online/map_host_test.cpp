@@ -265,6 +265,32 @@ TEST_F(MapHostTest, TableChangesReachThePageInOneCallPerCommand) {
   EXPECT_EQ(panel.scripts.back(), "PutGoogleMaps([[1,2]])");
 }
 
+// Rows a command adds (a paste, an undone delete) get their markers with the
+// command's other changes; a row without both coordinates gets none.
+TEST_F(MapHostTest, RowsACommandAddsGetTheirMarkers) {
+  panel.scripts.clear();
+  {
+    EditStep step(doc);
+    const int row = InsertPoiRow(doc, 1, u"New", false);
+    SetCoordinateCell(doc, kColLng, u"7.5", row, false);
+    SetCoordinateCell(doc, kColLat, u"8.5", row, false);
+    InsertPoiRow(doc, 2, u"No place", false);
+  }
+  host.Tick();
+  ASSERT_EQ(panel.scripts.size(), 1u);
+  EXPECT_EQ(panel.scripts[0], "PutGoogleMaps([[2,\"New\",\"7.50000\",\"8.50000\",\"\",\"\",2]])");
+
+  {
+    EditStep step(doc);
+    DeletePoiRow(doc, 0);
+  }
+  host.Tick();
+  EXPECT_EQ(panel.scripts.back(), "PutGoogleMaps([[1,0]])");
+  Undo(doc);
+  host.Tick();
+  EXPECT_EQ(panel.scripts.back(), "PutGoogleMaps([[2,\"A\",\"1.00000\",\"2.00000\",\"\",\"first\",3]])");
+}
+
 TEST_F(MapHostTest, SelectedRowIsShownOnceItIsDue) {
   panel.scripts.clear();
   testing::Select(doc, {1});
