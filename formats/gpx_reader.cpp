@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <utility>
 
 #include "core/row_operations.h"
 #include "core/string_ids.h"
 #include "formats/kml_reader.h"
-#include "formats/results_ahead.h"
+#include "formats/record_scan.h"
 #include "formats/xml_scan.h"
 
 namespace quill {
@@ -128,37 +127,23 @@ std::size_t LineOf(std::string_view data, std::size_t at) {
   return 1 + static_cast<std::size_t>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
-// What reading one "<wpt" found.
-struct WaypointStep {
-  enum class Kind : std::uint8_t {
-    kOther,   // another tag that starts the same way
-    kBroken,  // a broken waypoint: the read stops there
-    kRow,     // a waypoint; its row is made (unless its name cleans away)
-  };
-  Kind kind = Kind::kOther;
-  bool unnamed = false;  // a row whose waypoint has no name
-  std::size_t at = 0;    // where the "<wpt" is
-  std::size_t next = 0;  // where the search for the next one starts
-};
-
 // Reads the waypoints of a file one "<wpt" at a time. Between two waypoints it
 // keeps nothing but the position, so two readers that reach the same "<wpt" go on
 // alike from there.
-class WaypointReader {
+class WaypointReader : public RecordReaderBase {
  public:
-  WaypointReader(std::string_view data, LoadContext& ctx)
-      : data_(data), cells_(ctx), compact_(ctx.doc.compact_records) {}
+  WaypointReader(std::string_view data, LoadContext& ctx) : RecordReaderBase(data, ctx) {}
 
   // The next "<wpt" from `pos`, or kNotFound.
   std::size_t Find(std::size_t pos) const { return FindTag(data_, pos, data_.size(), Tags().wpt); }
 
   // Reads the "<wpt" at `at`. For a row, name() and cells() hold what it gives; an
   // unnamed one leaves the name for the caller.
-  WaypointStep Read(std::size_t at) {
+  RecordStep Read(std::size_t at) {
     const GpxTags& tags = Tags();
     const std::string_view data = data_;
     const std::size_t size = data.size();
-    WaypointStep step;
+    RecordStep step;
     step.at = at;
     const std::size_t after = at + tags.wpt.size();
     // "<wpt" that is not followed by a blank is another tag (or has no attributes).
@@ -166,7 +151,7 @@ class WaypointReader {
       step.next = after;
       return step;
     }
-    step.kind = WaypointStep::Kind::kBroken;
+    step.kind = RecordStep::Kind::kBroken;
     std::string_view lon, lat;
     bool empty = false;
     const std::size_t body = ParseStartTag(data, after, lon, lat, empty);
@@ -195,7 +180,7 @@ class WaypointReader {
     std::string_view cmt, desc;
     if (!element(tags.cmt, tags.cmt_end, cmt) || !element(tags.desc, tags.desc_end, desc)) return step;
 
-    step.kind = WaypointStep::Kind::kRow;
+    step.kind = RecordStep::Kind::kRow;
     name_ = named ? ElementText(name_element.TextIn(data), kMaxTextUnits) : std::u16string();
     step.unnamed = IsXmlBlank(name_);
     cells_.Clear();
@@ -221,147 +206,29 @@ class WaypointReader {
     return step;
   }
 
-  std::u16string& name() { return name_; }
-  ReaderRow& cells() { return cells_; }
-
  private:
   static const GpxTags& Tags() {
     static const GpxTags tags;
     return tags;
   }
 
-  const std::string_view data_;
-  ReaderRow cells_;
-  const bool compact_;
   XmlTagIndex element_tags_;
-  std::u16string name_, converted_value_, coordinate_;  // reused from waypoint to waypoint
+  std::u16string converted_value_, coordinate_;  // reused from waypoint to waypoint
 };
-
-// A waypoint read ahead by the second thread.
-struct WaypointAhead {
-  WaypointStep step;
-  PreparedReaderRow row;
-  bool last = false;      // no "<wpt" after this one: the read ends after it
-  bool by_hand = false;   // this one could not be made ahead: the reader reads on from it
-};
-
-// Big files are read on two threads: the second starts at the first "<wpt" from
-// about the middle and makes its rows ahead; this thread reads from the start, and
-// once it reaches that same "<wpt" it appends the rows made ahead. Were it to reach
-// another one (the middle fell inside something that merely looks like a
-// waypoint), it reads on alone. Rows, cells, messages and notifications are those
-// of one thread.
-class WaypointsAhead {
- public:
-  WaypointsAhead(std::string_view data, LoadContext& ctx, std::size_t from)
-      : reader_(data, ctx),
-        unnamed_(UnnamedRecordName(ctx)),
-        results_([this, from](std::stop_token stop, ResultsAhead<WaypointAhead>& out) { Work(stop, from, out); }) {}
-
-  // The first "<wpt" of the second thread, once it knows it; kNotFound for none.
-  std::size_t Start() {
-    if (!started_) {
-      first_ = results_.Next();
-      started_ = true;
-    }
-    return first_ ? first_->step.at : kNotFound;
-  }
-  // The next waypoint made ahead, from the first on; nullptr after the last.
-  WaypointAhead* Next() {
-    if (first_) return std::exchange(first_, nullptr);
-    return results_.Next();
-  }
-
- private:
-  void Work(std::stop_token stop, std::size_t from, ResultsAhead<WaypointAhead>& out) {
-    std::size_t pos = from;
-    while (!stop.stop_requested()) {
-      WaypointAhead ahead;
-      const std::size_t at = reader_.Find(pos);
-      if (at == kNotFound) {
-        ahead.last = true;
-        ahead.step.at = kNotFound;
-        out.Push(std::move(ahead));
-        return;
-      }
-      ahead.step = reader_.Read(at);
-      if (ahead.step.kind == WaypointStep::Kind::kRow) {
-        if (ahead.step.unnamed) reader_.name() = unnamed_;
-        ahead.by_hand = !reader_.cells().Prepare(reader_.name(), ahead.row);
-      }
-      const bool stops = ahead.by_hand || ahead.step.kind == WaypointStep::Kind::kBroken;
-      pos = ahead.step.next;
-      out.Push(std::move(ahead));
-      if (stops) return;
-    }
-  }
-
-  WaypointReader reader_;  // the second thread's
-  const std::u16string unnamed_;
-  WaypointAhead* first_ = nullptr;
-  bool started_ = false;
-  ResultsAhead<WaypointAhead> results_;  // last: its thread uses the members above
-};
-
-// Whether the rows may be made on two threads: an open whose names need no
-// duplicate check, of a file big enough to pay for a thread.
-bool SplitsRead(const LoadContext& ctx, std::size_t size) {
-  constexpr std::size_t kMinBytesPerRow = 64;
-  return !ctx.importing() && ctx.doc.journal.state() == JournalState::Replaying && !ctx.doc.display.check_name &&
-         size >= std::max<std::size_t>(ctx.split_open_min_rows, 1) * kMinBytesPerRow &&
-         std::thread::hardware_concurrency() > 1;
-}
 
 }  // namespace
 
 int ReadGpx(LoadContext& ctx, ByteSpan bytes) {
   std::string converted;
   const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
-  const std::size_t size = data.size();
   WaypointReader reader(data, ctx);
-  // This thread appends its own rows too, so it takes a little less than half.
-  std::unique_ptr<WaypointsAhead> ahead;
-  if (SplitsRead(ctx, size)) {
-    ahead = std::make_unique<WaypointsAhead>(data, ctx, size / 100 * 45);
-    ctx.rows_made_ahead = true;
-  }
-  auto broken = [&](std::size_t at) {
-    ctx.error_line = LineOf(data, at);
-    return msg::kDamagedContent;
-  };
-
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t at = reader.Find(pos);
-    if (ahead && at != kNotFound && at >= ahead->Start()) {
-      if (at == ahead->Start()) {
-        // The rows made ahead, in order, up to the end or to one this thread reads.
-        WaypointAhead* next = ahead->Next();
-        for (; next && !next->last && !next->by_hand; next = ahead->Next()) {
-          const WaypointStep& step = next->step;
-          if (step.kind == WaypointStep::Kind::kBroken) return broken(step.at);
-          if (step.kind == WaypointStep::Kind::kRow) {
-            AppendPreparedReaderRow(ctx.doc, next->row);
-            ctx.ReportProgress(size, step.next);
-          }
-        }
-        if (!next || next->last) return 0;
-        pos = next->step.at;
-        ahead.reset();
-        continue;
-      }
-      ahead.reset();
-    }
-    if (at == kNotFound) return 0;
-    const WaypointStep step = reader.Read(at);
-    if (step.kind == WaypointStep::Kind::kBroken) return broken(at);
-    if (step.kind == WaypointStep::Kind::kRow) {
-      if (step.unnamed) reader.name() = UnnamedRecordName(ctx);
-      reader.cells().Append(reader.name());
-      ctx.ReportProgress(size, step.next);
-    }
-    pos = step.next;
-  }
+  return ReadRecords<WaypointReader>(
+      ctx, data.size(), reader, [&] { return std::make_unique<WaypointReader>(data, ctx); },
+      [&](std::size_t at) {
+        // The message names the broken waypoint's line.
+        ctx.error_line = LineOf(data, at);
+        return msg::kDamagedContent;
+      });
 }
 
 }  // namespace quill

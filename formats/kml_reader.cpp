@@ -1,7 +1,10 @@
 #include "formats/kml_reader.h"
 
+#include <memory>
+
 #include "core/row_operations.h"
 #include "core/string_ids.h"
+#include "formats/record_scan.h"
 #include "formats/xml_scan.h"
 
 namespace quill {
@@ -87,36 +90,38 @@ bool SplitOwnDescription(std::u16string_view text, std::u16string& phone, std::u
   return true;
 }
 
-}  // namespace
+// Reads the placemarks of a file one "<Placemark" at a time, keeping nothing
+// between two of them but the position.
+class PlacemarkReader : public RecordReaderBase {
+ public:
+  PlacemarkReader(std::string_view data, LoadContext& ctx) : RecordReaderBase(data, ctx) {}
 
-int ReadKml(LoadContext& ctx, ByteSpan bytes) {
-  Document& doc = ctx.doc;
-  std::string converted;
-  const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
-  const std::size_t size = data.size();
-  static const KmlTags tags;
-  ReaderRow row_cells(ctx);
-  std::u16string coords, phone, comment;  // reused from placemark to placemark
+  std::size_t Find(std::size_t pos) const { return FindTag(data_, pos, data_.size(), Tags().placemark); }
 
-  std::size_t pos = FindTag(data, 0, size, tags.placemark);
-  while (pos != kNotFound) {
+  RecordStep Read(std::size_t pos) {
+    const KmlTags& tags = Tags();
+    const std::string_view data = data_;
+    const std::size_t size = data.size();
+    RecordStep step;
+    step.at = pos;
+    step.kind = RecordStep::Kind::kBroken;
     std::size_t start = pos + tags.placemark.size();
-    if (start >= size) return msg::kDamagedContent;
+    if (start >= size) return step;
     if (data[start] != '>') {
       start = data.find('>', start);
-      if (start == std::string_view::npos) return msg::kDamagedContent;
+      if (start == std::string_view::npos) return step;
     }
     ++start;
     const std::size_t end = FindTag(data, start, size, tags.placemark_end);
-    if (end == kNotFound) return msg::kDamagedContent;
-    const std::size_t next = end + tags.placemark_end.size();
+    if (end == kNotFound) return step;
+    step.next = end + tags.placemark_end.size();
 
     // A placemark without a name (as GIS tools write them) is named as a new row
     // is; it never borrows the name of the placemark after it.
     XmlElement name_element;
     const ElementSearch name_search =
         FindElement(data, start, end, tags.name, tags.name_end, name_element, CloseSearch::kCharacters);
-    if (name_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
+    if (name_search == ElementSearch::kUnclosed) return step;
     const bool named = name_search == ElementSearch::kFound;
     const std::size_t after_name = named ? name_element.after : start;
     bool has_description = false;
@@ -127,7 +132,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
     XmlElement desc_element;
     const ElementSearch desc_search =
         FindElement(data, after_name, end, tags.description, tags.description_end, desc_element);
-    if (desc_search == ElementSearch::kUnclosed) return msg::kDamagedContent;
+    if (desc_search == ElementSearch::kUnclosed) return step;
     if (desc_search == ElementSearch::kFound) {
       std::size_t text_begin = desc_element.begin;
       std::size_t text_end = desc_element.close;
@@ -135,7 +140,7 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
       if (cdata_at != kNotFound) {
         text_begin = cdata_at + tags.cdata.size();
         text_end = FindTag(data, text_begin, end, tags.cdata_end);
-        if (text_end == kNotFound) return msg::kDamagedContent;
+        if (text_end == kNotFound) return step;
         cdata = true;
       }
       has_description = true;
@@ -150,48 +155,66 @@ int ReadKml(LoadContext& ctx, ByteSpan bytes) {
     if (point != kNotFound && point >= description_begin && point < description_end) {
       point = FindTag(data, description_end, end, tags.point);
     }
-    if (point != kNotFound) {
-      const std::size_t point_gt = data.find('>', point + tags.point.size());
-      if (point_gt == std::string_view::npos || point_gt >= end) return msg::kDamagedContent;
-      const std::size_t coord_tag = FindTag(data, point_gt, end, tags.coordinates);
-      if (coord_tag == kNotFound) return msg::kDamagedContent;
-      const std::size_t coord_begin = coord_tag + tags.coordinates.size();
-      const std::size_t coord_end = FindTag(data, coord_begin, end, tags.coordinates_end);
-      if (coord_end == kNotFound) return msg::kDamagedContent;
+    step.kind = RecordStep::Kind::kNoRow;
+    if (point == kNotFound) return step;
+    step.kind = RecordStep::Kind::kBroken;
+    const std::size_t point_gt = data.find('>', point + tags.point.size());
+    if (point_gt == std::string_view::npos || point_gt >= end) return step;
+    const std::size_t coord_tag = FindTag(data, point_gt, end, tags.coordinates);
+    if (coord_tag == kNotFound) return step;
+    const std::size_t coord_begin = coord_tag + tags.coordinates.size();
+    const std::size_t coord_end = FindTag(data, coord_begin, end, tags.coordinates_end);
+    if (coord_end == kNotFound) return step;
 
-      std::u16string name = named ? ElementText(name_element.TextIn(data), kMaxNameUnits) : std::u16string();
-      if (IsXmlBlank(name)) name = UnnamedRecordName(ctx);
-      row_cells.Clear();
-      Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200, coords);
-      const std::size_t c1 = coords.find(u',');
-      row_cells.SetCoordinate(kColLng, TrimmedXmlSpace(std::u16string_view(coords).substr(0, c1)));
-      std::u16string_view lat;
-      if (c1 != std::u16string::npos) {
-        const std::size_t c2 = coords.find(u',', c1 + 1);
-        lat = TrimmedXmlSpace(std::u16string_view(coords).substr(
-            c1 + 1, c2 == std::u16string::npos ? std::u16string::npos : c2 - c1 - 1));
-      }
-      row_cells.SetCoordinate(kColLat, lat);
-
-      if (has_description) {
-        // Plain descriptions carry their HTML escaped; decode before looking
-        // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
-        std::u16string text =
-            cdata ? Utf8Cut(description, kMaxDescriptionUnits) : ElementText(description, kMaxDescriptionUnits);
-        if (cdata || !SplitOwnDescription(text, phone, comment)) {
-          BreaksToLineFeeds(text);
-          SplitDescription(text, phone, comment);
-        }
-        if (cdata) comment = DecodeElementText(comment);
-        if (!doc.compact_records && !comment.empty()) row_cells.SetComment(comment);
-        if (!phone.empty()) row_cells.SetPhone(phone);
-      }
-      row_cells.Append(name);
+    step.kind = RecordStep::Kind::kRow;
+    name_ = named ? ElementText(name_element.TextIn(data), kMaxNameUnits) : std::u16string();
+    step.unnamed = IsXmlBlank(name_);
+    cells_.Clear();
+    Utf8Cut(data.substr(coord_begin, coord_end - coord_begin), 200, coords_);
+    const std::size_t c1 = coords_.find(u',');
+    cells_.SetCoordinate(kColLng, TrimmedXmlSpace(std::u16string_view(coords_).substr(0, c1)));
+    std::u16string_view lat;
+    if (c1 != std::u16string::npos) {
+      const std::size_t c2 = coords_.find(u',', c1 + 1);
+      lat = TrimmedXmlSpace(std::u16string_view(coords_).substr(
+          c1 + 1, c2 == std::u16string::npos ? std::u16string::npos : c2 - c1 - 1));
     }
-    ctx.ReportProgress(size, next);
-    pos = FindTag(data, next, size, tags.placemark);
+    cells_.SetCoordinate(kColLat, lat);
+
+    if (has_description) {
+      // Plain descriptions carry their HTML escaped; decode before looking
+      // for line breaks so "&lt;br&gt;" breaks a line as "<br>" does.
+      std::u16string text =
+          cdata ? Utf8Cut(description, kMaxDescriptionUnits) : ElementText(description, kMaxDescriptionUnits);
+      if (cdata || !SplitOwnDescription(text, phone_, comment_)) {
+        BreaksToLineFeeds(text);
+        SplitDescription(text, phone_, comment_);
+      }
+      if (cdata) comment_ = DecodeElementText(comment_);
+      if (!compact_ && !comment_.empty()) cells_.SetComment(comment_);
+      if (!phone_.empty()) cells_.SetPhone(phone_);
+    }
+    return step;
   }
-  return 0;
+
+ private:
+  static const KmlTags& Tags() {
+    static const KmlTags tags;
+    return tags;
+  }
+
+  std::u16string coords_, phone_, comment_;  // reused from placemark to placemark
+};
+
+}  // namespace
+
+int ReadKml(LoadContext& ctx, ByteSpan bytes) {
+  std::string converted;
+  const std::string_view data = XmlTextAsUtf8(AsChars(bytes), converted);
+  PlacemarkReader reader(data, ctx);
+  return ReadRecords<PlacemarkReader>(
+      ctx, data.size(), reader, [&] { return std::make_unique<PlacemarkReader>(data, ctx); },
+      [](std::size_t) { return msg::kDamagedContent; });
 }
 
 }  // namespace quill
