@@ -8,6 +8,7 @@
 #include "formats/gpx_reader.h"
 #include "formats/kml_reader.h"
 #include "formats/text_reader.h"
+#include "support/platform_stubs.h"
 #include "support/recording_observer.h"
 
 namespace quill {
@@ -89,12 +90,16 @@ TEST(ReaderRow, OpenInOneStepMatchesCellByCell) {
         }
         opened.listeners.Add(&open_log);
         opened.journal.SetState(JournalState::Replaying);
+        // Nameless records are named after the time: both reads see the same.
+        testing::FixedClock clock;
         LoadContext open_ctx(opened, LoadMode::Open);
+        open_ctx.clock = &clock;
         ASSERT_EQ(sample.read(open_ctx, Bytes(sample.bytes)), 0);
 
         imported.listeners.Add(&import_log);
         imported.journal.SetState(JournalState::NewStep);
         LoadContext import_ctx(imported, LoadMode::Import);
+        import_ctx.clock = &clock;
         ASSERT_EQ(sample.read(import_ctx, Bytes(sample.bytes)), 0);
 
         EXPECT_EQ(AllRows(opened), AllRows(imported));

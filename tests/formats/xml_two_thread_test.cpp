@@ -6,6 +6,7 @@
 #include "format_test_support.h"
 #include "formats/gpx_reader.h"
 #include "formats/kml_reader.h"
+#include "support/platform_stubs.h"
 #include "support/recording_observer.h"
 
 namespace quill {
@@ -76,6 +77,9 @@ ReadResult Open(Reader read, const std::string& bytes, std::size_t split_min_row
   doc.listeners.Add(&seen);
   doc.journal.SetState(JournalState::Replaying);
   LoadContext ctx(doc);
+  // Nameless records are named after the time: both reads see the same.
+  testing::FixedClock clock;
+  ctx.clock = &clock;
   ctx.split_open_min_rows = split_min_rows;
   ReadResult out;
   out.error = read(ctx, Bytes(bytes));
