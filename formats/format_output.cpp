@@ -6,6 +6,7 @@
 
 #include "core/coordinates.h"
 #include "core/text.h"
+#include "formats/encoded_line.h"
 
 namespace quill {
 
@@ -13,6 +14,12 @@ std::u16string FileCoordinate(const Document& doc, int row, int column) {
   std::u16string cell = doc.table.GetCell(row, column);
   if (cell.empty()) return cell;
   return DisplayToDecimal(doc.display, cell);
+}
+
+PoiTable::StoredText FileCoordinateText(const Document& doc, int row, int column, std::u16string& buffer) {
+  if (!doc.display.dms_format && !doc.display.compass_direction) return doc.table.StoredCell(row, column);
+  buffer = FileCoordinate(doc, row, column);
+  return TextOf(buffer);
 }
 
 bool WriteUtf8(OutputFile& out, std::u16string_view text) {
@@ -41,11 +48,9 @@ RowTemplate::RowTemplate(int text_id) {
 }
 
 void RowTemplate::AppendTo(std::u16string& out, std::initializer_list<std::u16string_view> args) const {
-  auto arg = args.begin();
-  for (std::size_t i = 0; i < pieces_.size(); ++i) {
-    if (i > 0 && arg != args.end()) out += *arg++;
-    out += pieces_[i];
-  }
+  Expand(
+      args.size(), [&](std::u16string_view piece) { out += piece; },
+      [&](std::size_t i) { out += args.begin()[i]; });
 }
 
 void ReportProgress(Progress* progress, std::uint64_t total, std::uint64_t current) {
