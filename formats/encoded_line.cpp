@@ -1,52 +1,54 @@
 #include "formats/encoded_line.h"
 
-#include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 namespace quill {
 namespace {
 
+// The most bytes one unit can become: an entity of six characters in UTF-16.
+constexpr std::size_t kMaxBytesPerUnit = 12;
+
 // One UTF-16 unit in the encoding; false when it only converts with its neighbours
 // (a surrogate) or through the code page (anything past ASCII in ANSI).
 template <TextEncoding E>
-inline bool PutUnit(char16_t c, std::string& out) {
+inline bool PutUnit(char16_t c, char*& p) {
   if constexpr (E == TextEncoding::Unicode) {
-    out.push_back(static_cast<char>(c & 0xFF));
-    out.push_back(static_cast<char>(c >> 8));
+    *p++ = static_cast<char>(c & 0xFF);
+    *p++ = static_cast<char>(c >> 8);
     return true;
   }
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
+    *p++ = static_cast<char>(c);
     return true;
   }
   if constexpr (E == TextEncoding::Ansi) {
     return false;
   } else {
     if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
     } else if (c < 0xD800 || c > 0xDFFF) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     } else {
       return false;
     }
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
     return true;
   }
 }
 
 template <TextEncoding E, CellEscape X>
-inline bool PutEscaped(char16_t c, std::string& out) {
+inline bool PutEscaped(char16_t c, char*& p) {
   if constexpr (X == CellEscape::kDoubledQuotes) {
-    if (c == u'"') PutUnit<E>(c, out);
+    if (c == u'"') PutUnit<E>(c, p);
   } else if constexpr (X == CellEscape::kXmlEntities) {
     const std::u16string_view entity = EntityFor(c);
     if (!entity.empty()) {
-      for (char16_t e : entity) PutUnit<E>(e, out);
+      for (char16_t e : entity) PutUnit<E>(e, p);
       return true;
     }
   }
-  return PutUnit<E>(c, out);
+  return PutUnit<E>(c, p);
 }
 
 // Whether one-byte characters go out as they are: ASCII that needs no escape.
@@ -57,37 +59,54 @@ inline bool IsPlainByte(std::uint8_t b) {
   return b < 0x80;
 }
 
+// Eight bytes at once: whether one of them is `c`.
+inline std::uint64_t HasByte(std::uint64_t word, std::uint8_t c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t v = word ^ (kOnes * c);
+  return (v - kOnes) & ~v & (kOnes * 0x80);
+}
+
+template <CellEscape X>
+inline bool IsPlainWord(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if (word & 0x8080808080808080ULL) return false;
+  if constexpr (X == CellEscape::kDoubledQuotes) return !HasByte(word, '"');
+  if constexpr (X == CellEscape::kXmlEntities) {
+    return !(HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>') | HasByte(word, '"'));
+  }
+  return true;
+}
+
 template <TextEncoding E, CellEscape X>
-bool AppendUnits(CellText text, std::string& out) {
+bool PutUnits(CellText text, char*& p) {
+  std::size_t i = 0;
   if (!text.wide) {
     if constexpr (E != TextEncoding::Unicode) {
-      std::size_t plain = 0;
-      while (plain < text.length && IsPlainByte<X>(text.bytes[plain])) ++plain;
-      out.append(reinterpret_cast<const char*>(text.bytes), plain);
-      for (std::size_t i = plain; i < text.length; ++i) {
-        if (!PutEscaped<E, X>(text.bytes[i], out)) return false;
-      }
-      return true;
+      while (i + 8 <= text.length && IsPlainWord<X>(text.bytes + i)) i += 8;
+      while (i < text.length && IsPlainByte<X>(text.bytes[i])) ++i;
+      std::memcpy(p, text.bytes, i);
+      p += i;
     }
-    for (std::size_t i = 0; i < text.length; ++i) {
-      if (!PutEscaped<E, X>(text.bytes[i], out)) return false;
+    for (; i < text.length; ++i) {
+      if (!PutEscaped<E, X>(text.bytes[i], p)) return false;
     }
     return true;
   }
-  for (std::size_t i = 0; i < text.length; ++i) {
-    if (!PutEscaped<E, X>(UnitAt(text, i), out)) return false;
+  for (; i < text.length; ++i) {
+    if (!PutEscaped<E, X>(UnitAt(text, i), p)) return false;
   }
   return true;
 }
 
 template <TextEncoding E>
-bool AppendInEncoding(CellText text, CellEscape escape, std::string& out) {
+bool PutInEncoding(CellText text, CellEscape escape, char*& p) {
   switch (escape) {
-    case CellEscape::kDoubledQuotes: return AppendUnits<E, CellEscape::kDoubledQuotes>(text, out);
-    case CellEscape::kXmlEntities: return AppendUnits<E, CellEscape::kXmlEntities>(text, out);
+    case CellEscape::kDoubledQuotes: return PutUnits<E, CellEscape::kDoubledQuotes>(text, p);
+    case CellEscape::kXmlEntities: return PutUnits<E, CellEscape::kXmlEntities>(text, p);
     case CellEscape::kNone: break;
   }
-  return AppendUnits<E, CellEscape::kNone>(text, out);
+  return PutUnits<E, CellEscape::kNone>(text, p);
 }
 
 }  // namespace
@@ -109,35 +128,45 @@ CellText TailOf(CellText text, std::size_t from) {
 }
 
 bool ContainsAnyOf(CellText text, std::u16string_view units) {
-  for (std::size_t i = 0; i < text.length; ++i) {
-    if (units.find(UnitAt(text, i)) != std::u16string_view::npos) return true;
+  for (char16_t unit : units) {
+    if (!text.wide && unit < 0x100) {
+      if (std::memchr(text.bytes, unit, text.length) != nullptr) return true;
+      continue;
+    }
+    for (std::size_t i = 0; i < text.length; ++i) {
+      if (UnitAt(text, i) == unit) return true;
+    }
   }
   return false;
 }
 
 void EncodedLine::Append(CellText text, CellEscape escape) {
   if (!ok_) return;
+  char* const start = out_.Reserve(text.length * kMaxBytesPerUnit);
+  char* p = start;
   switch (encoding_) {
-    case TextEncoding::Unicode: ok_ = AppendInEncoding<TextEncoding::Unicode>(text, escape, out_); return;
-    case TextEncoding::Utf8: ok_ = AppendInEncoding<TextEncoding::Utf8>(text, escape, out_); return;
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Unicode: ok_ = PutInEncoding<TextEncoding::Unicode>(text, escape, p); break;
+    case TextEncoding::Utf8: ok_ = PutInEncoding<TextEncoding::Utf8>(text, escape, p); break;
+    case TextEncoding::Ansi: ok_ = PutInEncoding<TextEncoding::Ansi>(text, escape, p); break;
   }
-  ok_ = AppendInEncoding<TextEncoding::Ansi>(text, escape, out_);
+  out_.Advance(static_cast<std::size_t>(p - start));
 }
 
 void EncodedLine::Append(std::u16string_view text) {
   if (!ok_) return;
+  if (encoding_ == TextEncoding::Unicode) return Append(TextOf(text));
   // The writers' own texts are ASCII: narrowed in one pass.
+  char* p = out_.Reserve(text.size());
   char16_t bits = 0;
-  for (char16_t c : text) bits |= c;
-  if (encoding_ == TextEncoding::Unicode || bits >= 0x80) {
-    Append(TextOf(text));
-    return;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bits |= text[i];
+    p[i] = static_cast<char>(text[i]);
   }
-  const std::size_t at = out_.size();
-  out_.resize(at + text.size());
-  char* p = out_.data() + at;
-  for (std::size_t i = 0; i < text.size(); ++i) p[i] = static_cast<char>(text[i]);
+  if (bits < 0x80) {
+    out_.Advance(text.size());
+  } else {
+    Append(TextOf(text));
+  }
 }
 
 }  // namespace quill

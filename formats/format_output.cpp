@@ -45,11 +45,17 @@ RowTemplate::RowTemplate(int text_id) {
     from = at + 2;
   }
   pieces_.emplace_back(text.substr(from));
+  for (const std::u16string& piece : pieces_) {
+    std::string& ascii = ascii_pieces_.emplace_back();
+    if (std::all_of(piece.begin(), piece.end(), [](char16_t c) { return c < 0x80; })) {
+      ascii.assign(piece.begin(), piece.end());
+    }
+  }
 }
 
 void RowTemplate::AppendTo(std::u16string& out, std::initializer_list<std::u16string_view> args) const {
   Expand(
-      args.size(), [&](std::u16string_view piece) { out += piece; },
+      args.size(), [&](std::u16string_view piece, std::string_view) { out += piece; },
       [&](std::size_t i) { out += args.begin()[i]; });
 }
 

@@ -16,21 +16,23 @@ void AppendGpxLongitude(CellText lng, EncodedLine& line) {
     meridian = c == u'0' || c == u'.';
   }
   if (!meridian) return line.Append(lng);
-  line.Append(u"-");
+  line.AppendAscii("-");
   line.Append(unsigned_lng);
 }
 
 void AppendWaypoint(const PointCells& cells, EncodedLine& line) {
   static const RowTemplate start(msg::kGpxWptStart), name_line(msg::kGpxName), cmt_line(msg::kGpxCmt),
-      desc_line(msg::kGpxDesc);
-  auto piece = [&](std::u16string_view text) { line.Append(text); };
-  start.Expand(2, piece, [&](std::size_t i) { i == 0 ? line.Append(cells.lat) : AppendGpxLongitude(cells.lng, line); });
+      desc_line(msg::kGpxDesc), end(msg::kGpxWptEnd);
+  auto piece = [&](std::u16string_view text, std::string_view ascii) { line.Append(text, ascii); };
+  start.Expand(2, piece, [&](std::size_t i) {
+    i == 0 ? line.Append(cells.lat) : AppendGpxLongitude(cells.lng, line);
+  });
   name_line.Expand(1, piece, [&](std::size_t) { line.Append(cells.name, CellEscape::kXmlEntities); });
   if (cells.phone.length != 0) cmt_line.Expand(1, piece, [&](std::size_t) { line.Append(cells.phone); });
   if (cells.comment.length != 0) {
     desc_line.Expand(1, piece, [&](std::size_t) { line.Append(cells.comment, CellEscape::kXmlEntities); });
   }
-  line.Append(LoadText(msg::kGpxWptEnd));
+  end.Expand(0, piece, [](std::size_t) {});
 }
 
 }  // namespace

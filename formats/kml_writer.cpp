@@ -9,14 +9,15 @@ namespace {
 void AppendPlacemark(const PointCells& cells, EncodedLine& line) {
   static const RowTemplate placemark(msg::kKmlPlacemark);
   const bool described = cells.phone.length != 0 || cells.comment.length != 0;
-  placemark.Expand(8, [&](std::u16string_view piece) { line.Append(piece); }, [&](std::size_t i) {
+  auto piece = [&](std::u16string_view text, std::string_view ascii) { line.Append(text, ascii); };
+  placemark.Expand(8, piece, [&](std::size_t i) {
     switch (i) {
       case 0: return line.Append(cells.name, CellEscape::kXmlEntities);
-      case 1: return line.Append(described ? u"<description>" : u"");
+      case 1: return line.AppendAscii(described ? "<description>" : "");
       case 2: return line.Append(cells.phone);
-      case 3: return line.Append(cells.comment.length != 0 ? u"\n" : u"");
+      case 3: return line.AppendAscii(cells.comment.length != 0 ? "\n" : "");
       case 4: return line.Append(cells.comment, CellEscape::kXmlEntities);
-      case 5: return line.Append(described ? u"</description>" : u"");
+      case 5: return line.AppendAscii(described ? "</description>" : "");
       case 6: return line.Append(cells.lng);
       default: return line.Append(cells.lat);
     }

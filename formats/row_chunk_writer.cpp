@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -54,12 +55,12 @@ class ChunkPipeline {
 
   // Waits for chunk k; false when a worker failed instead. The chunk stays the
   // caller's until Release.
-  bool Take(std::size_t k, const std::string*& bytes, std::size_t& count) {
+  bool Take(std::size_t k, std::string_view& bytes, std::size_t& count) {
     Slot& slot = slots_[k % slots_.size()];
     std::unique_lock lock(mutex_);
     filled_.wait(lock, [&] { return slot.ready || stopped_; });
     if (!slot.ready) return false;
-    bytes = &slot.bytes;
+    bytes = std::string_view(slot.storage.data(), slot.size);
     count = slot.count;
     return true;
   }
@@ -92,8 +93,9 @@ class ChunkPipeline {
 
  private:
   struct Slot {
-    std::string bytes;
-    std::size_t count = 0;
+    std::string storage;
+    std::size_t size = 0;   // bytes of the chunk at the start of storage
+    std::size_t count = 0;  // rows that gave bytes
     bool ready = false;
   };
 
@@ -109,10 +111,11 @@ class ChunkPipeline {
           if (stopped_) return;
         }
         Slot& slot = slots_[k % slots_.size()];
-        slot.bytes.clear();
-        const std::size_t count = formatter.AppendRows(ChunkRows(k), slot.bytes);
+        ByteCursor bytes(slot.storage);
+        const std::size_t count = formatter.AppendRows(ChunkRows(k), bytes);
         {
           std::lock_guard lock(mutex_);
+          slot.size = bytes.size();
           slot.count = count;
           slot.ready = true;
         }
@@ -146,13 +149,13 @@ unsigned WorkerCount(const RowChunkOptions& options) {
 
 int WriteOnThisThread(std::span<const int> rows, OutputFile& out, Progress* progress, RowFormatter& formatter,
                       std::size_t* written, std::size_t rows_per_chunk) {
-  std::string bytes;
+  std::string storage;
   std::size_t count = 0;
   for (std::size_t first = 0; first < rows.size(); first += rows_per_chunk) {
     const std::span<const int> chunk = rows.subspan(first, std::min(rows_per_chunk, rows.size() - first));
-    bytes.clear();
+    ByteCursor bytes(storage);
     const std::size_t chunk_count = formatter.AppendRows(chunk, bytes);
-    if (!out.Write(bytes.data(), bytes.size())) return msg::kWriteFailed;
+    if (!out.Write(bytes.bytes().data(), bytes.size())) return msg::kWriteFailed;
     count += chunk_count;
     if (written != nullptr) *written = count;
     ReportProgress(progress, rows.size(), first + chunk.size());
@@ -180,10 +183,10 @@ int WriteRowChunks(std::span<const int> rows, OutputFile& out, Progress* progres
   std::size_t count = 0;
   std::size_t done = 0;
   for (std::size_t k = 0; k < pipeline.chunk_count(); ++k) {
-    const std::string* bytes = nullptr;
+    std::string_view bytes;
     std::size_t chunk_count = 0;
     if (!pipeline.Take(k, bytes, chunk_count)) break;
-    if (!out.Write(bytes->data(), bytes->size())) return msg::kWriteFailed;
+    if (!out.Write(bytes.data(), bytes.size())) return msg::kWriteFailed;
     count += chunk_count;
     if (written != nullptr) *written = count;
     done += pipeline.ChunkRows(k).size();

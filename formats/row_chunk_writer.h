@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/progress.h"
+#include "formats/byte_cursor.h"
 #include "formats/output_file.h"
 
 namespace quill {
@@ -21,7 +22,7 @@ class RowFormatter {
   virtual ~RowFormatter() = default;
   // Appends the bytes of `rows` to `out`; returns how many of them gave bytes (a
   // writer may skip rows).
-  virtual std::size_t AppendRows(std::span<const int> rows, std::string& out) = 0;
+  virtual std::size_t AppendRows(std::span<const int> rows, ByteCursor& out) = 0;
 };
 
 using MakeRowFormatter = std::function<std::unique_ptr<RowFormatter>()>;

@@ -19,22 +19,21 @@ bool WriteBom(OutputFile& out, TextEncoding encoding) {
 
 // The fields of a line with their separators, each quoted when `quoted[i]`; empty
 // fields at the end go with their separators, all but the first `min_count`.
-void AppendFields(const std::array<CellText, 5>& fields, const std::array<bool, 5>& quoted, char16_t separator,
+void AppendFields(const std::array<CellText, 5>& fields, const std::array<bool, 5>& quoted, std::string_view separator,
                   std::size_t min_count, EncodedLine& line) {
-  const char16_t separator_text[] = {separator, u'\0'};
   std::size_t count = fields.size();
   while (count > min_count && fields[count - 1].length == 0) --count;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) line.Append(separator_text);
+    if (i > 0) line.AppendAscii(separator);
     if (quoted[i]) {
-      line.Append(u"\"");
+      line.AppendAscii("\"");
       line.Append(fields[i], CellEscape::kDoubledQuotes);
-      line.Append(u"\"");
+      line.AppendAscii("\"");
     } else {
       line.Append(fields[i]);
     }
   }
-  line.Append(u"\r\n");
+  line.AppendAscii("\r\n");
 }
 
 // Rows of comma text: longitude, latitude, name, comment, phone.
@@ -42,13 +41,13 @@ class CommaTextRows final : public RowFormatter {
  public:
   CommaTextRows(const Document& doc, FileType type) : doc_(doc), type_(type) {}
 
-  std::size_t AppendRows(std::span<const int> rows, std::string& out) override {
+  std::size_t AppendRows(std::span<const int> rows, ByteCursor& out) override {
     for (int row : rows) AppendRow(row, out);
     return rows.size();
   }
 
  private:
-  void AppendRow(int row, std::string& out) {
+  void AppendRow(int row, ByteCursor& out) {
     const PoiTable& table = doc_.table;
     const std::array<CellText, 5> fields = {
         FileCoordinateText(doc_, row, kColLng, lng_), FileCoordinateText(doc_, row, kColLat, lat_),
@@ -60,7 +59,7 @@ class CommaTextRows final : public RowFormatter {
                                         format == FileFormat::Poi};
     const std::size_t min_count = KeepsEmptyPhoneField(row, fields[3], fields[4]) ? 5 : 0;
     AppendEncodedLine(type_.encoding, out,
-                      [&](EncodedLine& line) { AppendFields(fields, quoted, u',', min_count, line); });
+                      [&](EncodedLine& line) { AppendFields(fields, quoted, ",", min_count, line); });
   }
 
   // A last comment field gives its tail to the phone when read; an empty phone
@@ -81,7 +80,7 @@ class TabTextRows final : public RowFormatter {
  public:
   TabTextRows(const Document& doc, TextEncoding encoding) : doc_(doc), encoding_(encoding) {}
 
-  std::size_t AppendRows(std::span<const int> rows, std::string& out) override {
+  std::size_t AppendRows(std::span<const int> rows, ByteCursor& out) override {
     const int first = doc_.display.lng_first ? kColLng : kColLat;
     const int second = doc_.display.lng_first ? kColLat : kColLng;
     const PoiTable& table = doc_.table;
@@ -90,7 +89,7 @@ class TabTextRows final : public RowFormatter {
           table.StoredCell(row, kColName), FileCoordinateText(doc_, row, first, first_),
           FileCoordinateText(doc_, row, second, second_), table.StoredCell(row, kColPhone),
           table.StoredCell(row, kColComment)};
-      AppendEncodedLine(encoding_, out, [&](EncodedLine& line) { AppendFields(fields, {}, u'\t', 0, line); });
+      AppendEncodedLine(encoding_, out, [&](EncodedLine& line) { AppendFields(fields, {}, "\t", 0, line); });
     }
     return rows.size();
   }

@@ -11,7 +11,7 @@ class PointRows final : public RowFormatter {
  public:
   PointRows(const Document& doc, AppendPoint append) : doc_(doc), append_(append) {}
 
-  std::size_t AppendRows(std::span<const int> rows, std::string& out) override {
+  std::size_t AppendRows(std::span<const int> rows, ByteCursor& out) override {
     std::size_t written = 0;
     for (int row : rows) {
       PointCells cells;

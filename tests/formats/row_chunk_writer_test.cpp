@@ -29,12 +29,12 @@ std::vector<int> Rows(int count) {
 class NumberRows final : public RowFormatter {
  public:
   NumberRows(int skip_every, int throw_at) : skip_every_(skip_every), throw_at_(throw_at) {}
-  std::size_t AppendRows(std::span<const int> rows, std::string& out) override {
+  std::size_t AppendRows(std::span<const int> rows, ByteCursor& out) override {
     std::size_t count = 0;
     for (int row : rows) {
       if (row == throw_at_) throw std::runtime_error("formatter failed");
       if (skip_every_ > 0 && row % skip_every_ == 0) continue;
-      out += std::to_string(row) + ";";
+      out.Append(std::to_string(row) + ";");
       ++count;
     }
     return count;
