@@ -10,6 +10,25 @@
 
 namespace quill {
 
+// memcpy, with the short pieces a line is made of copied inline instead of
+// through a library call.
+inline void CopyBytes(char* to, const void* from, std::size_t n) {
+  const char* f = static_cast<const char*>(from);
+  if (n >= 16) {
+    std::memcpy(to, f, n);
+  } else if (n >= 8) {
+    std::memcpy(to, f, 8);
+    std::memcpy(to + n - 8, f + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, f, 4);
+    std::memcpy(to + n - 4, f + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = f[0];
+    to[n / 2] = f[n / 2];
+    to[n - 1] = f[n - 1];
+  }
+}
+
 class ByteCursor {
  public:
   // Writes from the start of `storage`; only the bytes before the cursor count.
@@ -24,7 +43,7 @@ class ByteCursor {
   }
   void Advance(std::size_t n) { at_ += n; }
   void Append(std::string_view bytes) {
-    std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+    CopyBytes(Reserve(bytes.size()), bytes.data(), bytes.size());
     Advance(bytes.size());
   }
   std::size_t size() const { return at_; }

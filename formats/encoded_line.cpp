@@ -85,7 +85,7 @@ bool PutUnits(CellText text, char*& p) {
     if constexpr (E != TextEncoding::Unicode) {
       while (i + 8 <= text.length && IsPlainWord<X>(text.bytes + i)) i += 8;
       while (i < text.length && IsPlainByte<X>(text.bytes[i])) ++i;
-      std::memcpy(p, text.bytes, i);
+      CopyBytes(p, text.bytes, i);
       p += i;
     }
     for (; i < text.length; ++i) {

@@ -6,6 +6,8 @@
 namespace quill {
 namespace {
 
+using std::string_view_literals::operator""sv;
+
 void AppendPlacemark(const PointCells& cells, EncodedLine& line) {
   static const RowTemplate placemark(msg::kKmlPlacemark);
   const bool described = cells.phone.length != 0 || cells.comment.length != 0;
@@ -13,11 +15,11 @@ void AppendPlacemark(const PointCells& cells, EncodedLine& line) {
   placemark.Expand(8, piece, [&](std::size_t i) {
     switch (i) {
       case 0: return line.Append(cells.name, CellEscape::kXmlEntities);
-      case 1: return line.AppendAscii(described ? "<description>" : "");
+      case 1: return line.AppendAscii(described ? "<description>"sv : ""sv);
       case 2: return line.Append(cells.phone);
-      case 3: return line.AppendAscii(cells.comment.length != 0 ? "\n" : "");
+      case 3: return line.AppendAscii(cells.comment.length != 0 ? "\n"sv : ""sv);
       case 4: return line.Append(cells.comment, CellEscape::kXmlEntities);
-      case 5: return line.AppendAscii(described ? "</description>" : "");
+      case 5: return line.AppendAscii(described ? "</description>"sv : ""sv);
       case 6: return line.Append(cells.lng);
       default: return line.Append(cells.lat);
     }
