@@ -5,10 +5,8 @@
 // ANSI file, surrogates in UTF-8) is still built as UTF-16 and converted at once,
 // so every line comes out as it always did.
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "core/poi_table.h"
 #include "core/text.h"
