@@ -59,15 +59,24 @@ std::u16string EncodeEntities(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + 8);
   for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      default: out.push_back(c);
+    const std::u16string_view entity = EntityFor(c);
+    if (entity.empty()) {
+      out.push_back(c);
+    } else {
+      out += entity;
     }
   }
   return out;
+}
+
+std::u16string_view EntityFor(char16_t c) {
+  switch (c) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'"': return u"&quot;";
+    default: return {};
+  }
 }
 
 std::u16string DecodeEntities(std::u16string_view text) {

@@ -15,6 +15,8 @@ std::u16string CleanedText(std::u16string_view text);
 // & < > " as entities, and back ("&nbsp;" also becomes a space).
 std::u16string EncodeEntities(std::u16string_view text);
 std::u16string DecodeEntities(std::u16string_view text);
+// The entity EncodeEntities writes for `c`; empty when `c` stays as it is.
+std::u16string_view EntityFor(char16_t c);
 
 // UTF-8, at most 767 bytes, space and bytes >= 0x80 as %XX (upper case).
 std::string PercentEncode(std::u16string_view text);

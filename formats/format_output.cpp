@@ -6,6 +6,7 @@
 
 #include "core/coordinates.h"
 #include "core/text.h"
+#include "formats/encoded_line.h"
 
 namespace quill {
 
@@ -13,6 +14,12 @@ std::u16string FileCoordinate(const Document& doc, int row, int column) {
   std::u16string cell = doc.table.GetCell(row, column);
   if (cell.empty()) return cell;
   return DisplayToDecimal(doc.display, cell);
+}
+
+PoiTable::StoredText FileCoordinateText(const Document& doc, int row, int column, std::u16string& buffer) {
+  if (!doc.display.dms_format && !doc.display.compass_direction) return doc.table.StoredCell(row, column);
+  buffer = FileCoordinate(doc, row, column);
+  return TextOf(buffer);
 }
 
 bool WriteUtf8(OutputFile& out, std::u16string_view text) {
@@ -38,14 +45,18 @@ RowTemplate::RowTemplate(int text_id) {
     from = at + 2;
   }
   pieces_.emplace_back(text.substr(from));
+  for (const std::u16string& piece : pieces_) {
+    std::string& ascii = ascii_pieces_.emplace_back();
+    if (std::all_of(piece.begin(), piece.end(), [](char16_t c) { return c < 0x80; })) {
+      ascii.assign(piece.begin(), piece.end());
+    }
+  }
 }
 
 void RowTemplate::AppendTo(std::u16string& out, std::initializer_list<std::u16string_view> args) const {
-  auto arg = args.begin();
-  for (std::size_t i = 0; i < pieces_.size(); ++i) {
-    if (i > 0 && arg != args.end()) out += *arg++;
-    out += pieces_[i];
-  }
+  Expand(
+      args.size(), [&](std::u16string_view piece, std::string_view) { out += piece; },
+      [&](std::size_t i) { out += args.begin()[i]; });
 }
 
 void ReportProgress(Progress* progress, std::uint64_t total, std::uint64_t current) {

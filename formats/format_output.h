@@ -17,6 +17,9 @@ namespace quill {
 
 // A coordinate cell as plain signed decimal degrees ("" for an empty cell).
 std::u16string FileCoordinate(const Document& doc, int row, int column);
+// The same text where the table keeps it, or in `buffer` when the display form
+// differs from the file's.
+PoiTable::StoredText FileCoordinateText(const Document& doc, int row, int column, std::u16string& buffer);
 
 // Writes text as UTF-8; false when the write failed.
 bool WriteUtf8(OutputFile& out, std::u16string_view text);
@@ -31,9 +34,21 @@ class RowTemplate {
   // Appends the text with `args` in place of its placeholders, in order; a
   // placeholder without an argument stays empty.
   void AppendTo(std::u16string& out, std::initializer_list<std::u16string_view> args) const;
+  // The same for writers that put each argument straight into bytes: `piece(text,
+  // ascii)` for the texts around the placeholders (`ascii` is the text narrowed to
+  // bytes when it is ASCII, else empty), `arg(i)` for the first `arg_count`
+  // placeholders.
+  template <typename PieceFn, typename ArgFn>
+  void Expand(std::size_t arg_count, PieceFn&& piece, ArgFn&& arg) const {
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      if (i > 0 && i <= arg_count) arg(i - 1);
+      piece(std::u16string_view(pieces_[i]), std::string_view(ascii_pieces_[i]));
+    }
+  }
 
  private:
   std::vector<std::u16string> pieces_;  // the text around its placeholders
+  std::vector<std::string> ascii_pieces_;
 };
 
 void ReportProgress(Progress* progress, std::uint64_t total, std::uint64_t current);

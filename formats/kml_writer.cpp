@@ -1,40 +1,41 @@
 #include "formats/kml_writer.h"
 
 #include "core/string_table.h"
-#include "formats/row_rules.h"
-#include "core/text.h"
+#include "formats/xml_point_writer.h"
 
 namespace quill {
+namespace {
 
-int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress, int* placemarks) {
-  int written = 0;
-  if (placemarks != nullptr) *placemarks = 0;
-  if (!WriteUtf8(out, LoadText(msg::kKmlHeader))) return msg::kWriteFailed;
-  // The hand-off writes the selection, as an export does.
-  const auto rows = RowsToWrite(doc, mode);
+using std::string_view_literals::operator""sv;
+
+void AppendPlacemark(const PointCells& cells, EncodedLine& line) {
   static const RowTemplate placemark(msg::kKmlPlacemark);
-  std::u16string line, phone;
-  std::string bytes;
-  std::size_t done = 0;
-  for (int row : rows) {
-    ++done;
-    const std::u16string lng = FileCoordinate(doc, row, kColLng);
-    const std::u16string lat = FileCoordinate(doc, row, kColLat);
-    if (lng.empty() || lat.empty()) continue;
-    const std::u16string name = EncodeEntities(doc.table.GetCell(row, kColName));
-    doc.table.ReadCell(row, kColPhone, phone);
-    const std::u16string comment = EncodeEntities(doc.table.GetCell(row, kColComment));
-    const bool described = !phone.empty() || !comment.empty();
-    line.clear();
-    placemark.AppendTo(line, {name, described ? u"<description>" : u"", phone, comment.empty() ? u"" : u"\n",
-                              comment, described ? u"</description>" : u"", lng, lat});
-    if (!WriteUtf8(out, line, bytes)) return msg::kWriteFailed;
-    ++written;
-    if (placemarks != nullptr) *placemarks = written;
-    ReportProgress(progress, rows.size(), done);
-  }
-  if (!WriteUtf8(out, LoadText(msg::kKmlFooter))) return msg::kWriteFailed;
-  return 0;
+  const bool described = cells.phone.length != 0 || cells.comment.length != 0;
+  auto piece = [&](std::u16string_view text, std::string_view ascii) { line.Append(text, ascii); };
+  placemark.Expand(8, piece, [&](std::size_t i) {
+    switch (i) {
+      case 0: return line.Append(cells.name, CellEscape::kXmlEntities);
+      case 1: return line.AppendAscii(described ? "<description>"sv : ""sv);
+      case 2: return line.Append(cells.phone);
+      case 3: return line.AppendAscii(cells.comment.length != 0 ? "\n"sv : ""sv);
+      case 4: return line.Append(cells.comment, CellEscape::kXmlEntities);
+      case 5: return line.AppendAscii(described ? "</description>"sv : ""sv);
+      case 6: return line.Append(cells.lng);
+      default: return line.Append(cells.lat);
+    }
+  });
+}
+
+}  // namespace
+
+int WriteKml(const Document& doc, LoadMode mode, OutputFile& out, Progress* progress, int* placemarks,
+             const RowChunkOptions& chunks) {
+  // The hand-off writes the selection, as an export does.
+  std::size_t written = 0;
+  const int result =
+      WriteXmlPoints(doc, mode, out, msg::kKmlHeader, msg::kKmlFooter, AppendPlacemark, progress, &written, chunks);
+  if (placemarks != nullptr) *placemarks = static_cast<int>(written);
+  return result;
 }
 
 }  // namespace quill

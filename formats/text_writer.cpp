@@ -1,38 +1,15 @@
 #include "formats/text_writer.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/string_ids.h"
 #include "core/text.h"
+#include "formats/encoded_line.h"
 #include "formats/row_rules.h"
 #include "formats/text_reader.h"
 
 namespace quill {
 namespace {
-
-void Encode(std::u16string_view text, TextEncoding encoding, std::string& bytes) {
-  switch (encoding) {
-    case TextEncoding::Unicode: {
-      bytes.clear();
-      bytes.reserve(text.size() * 2);
-      for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-      }
-      return;
-    }
-    case TextEncoding::Utf8:
-    case TextEncoding::Ansi:
-      break;
-  }
-  // ASCII is the same in UTF-8 and every ANSI code page: most lines need no converter.
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-    bytes.assign(text.begin(), text.end());
-  } else {
-    bytes = encoding == TextEncoding::Utf8 ? Utf16ToUtf8(text) : Utf16ToCodePage(text, 0);
-  }
-}
 
 bool WriteBom(OutputFile& out, TextEncoding encoding) {
   if (encoding == TextEncoding::Unicode) return out.Write("\xFF\xFE", 2);
@@ -40,92 +17,107 @@ bool WriteBom(OutputFile& out, TextEncoding encoding) {
   return true;
 }
 
-void AppendQuoted(std::u16string_view text, std::u16string& line) {
-  line.push_back(u'"');
-  for (char16_t c : text) {
-    if (c == u'"') line.push_back(u'"');
-    line.push_back(c);
-  }
-  line.push_back(u'"');
-}
-
-// Appends the fields with their separators, each quoted when `quoted(i)` says so;
-// empty fields at the end go with their separators.
-template <std::size_t N, typename QuotedFn>
-void AppendFields(const std::array<std::u16string, N>& raw, char16_t separator, std::size_t min_count,
-                  QuotedFn quoted, std::u16string& line) {
-  std::size_t count = N;
-  while (count > min_count && raw[count - 1].empty()) --count;
+// The fields of a line with their separators, each quoted when `quoted[i]`; empty
+// fields at the end go with their separators, all but the first `min_count`.
+void AppendFields(const std::array<CellText, 5>& fields, const std::array<bool, 5>& quoted, std::string_view separator,
+                  std::size_t min_count, EncodedLine& line) {
+  std::size_t count = fields.size();
+  while (count > min_count && fields[count - 1].length == 0) --count;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) line.push_back(separator);
-    if (quoted(i)) {
-      AppendQuoted(raw[i], line);
+    if (i > 0) line.AppendAscii(separator);
+    if (quoted[i]) {
+      line.AppendAscii("\"");
+      line.Append(fields[i], CellEscape::kDoubledQuotes);
+      line.AppendAscii("\"");
     } else {
-      line += raw[i];
+      line.Append(fields[i]);
     }
   }
-  line += u"\r\n";
+  line.AppendAscii("\r\n");
 }
 
-// Writes a line for each row; `make_line(row, line)` fills the line, which is
-// kept with its encoded bytes from row to row.
-template <typename LineFn>
-int WriteLines(const Document& doc, LoadMode mode, OutputFile& out, TextEncoding encoding, Progress* progress,
-               LineFn make_line) {
+// Rows of comma text: longitude, latitude, name, comment, phone.
+class CommaTextRows final : public RowFormatter {
+ public:
+  CommaTextRows(const Document& doc, FileType type) : doc_(doc), type_(type) {}
+
+  std::size_t AppendRows(std::span<const int> rows, ByteCursor& out) override {
+    for (int row : rows) AppendRow(row, out);
+    return rows.size();
+  }
+
+ private:
+  void AppendRow(int row, ByteCursor& out) {
+    const PoiTable& table = doc_.table;
+    const std::array<CellText, 5> fields = {
+        FileCoordinateText(doc_, row, kColLng, lng_), FileCoordinateText(doc_, row, kColLat, lat_),
+        table.StoredCell(row, kColName), table.StoredCell(row, kColComment), table.StoredCell(row, kColPhone)};
+    const FileFormat format = type_.format;
+    const std::array<bool, 5> quoted = {false, false,
+                                        format != FileFormat::Csv || ContainsAnyOf(fields[2], u",\""),
+                                        format != FileFormat::Csv || ContainsAnyOf(fields[3], u",\""),
+                                        format == FileFormat::Poi};
+    const std::size_t min_count = KeepsEmptyPhoneField(row, fields[3], fields[4]) ? 5 : 0;
+    AppendEncodedLine(type_.encoding, out,
+                      [&](EncodedLine& line) { AppendFields(fields, quoted, ",", min_count, line); });
+  }
+
+  // A last comment field gives its tail to the phone when read; an empty phone
+  // field after a comment that ends like a number keeps the comment whole.
+  bool KeepsEmptyPhoneField(int row, CellText comment, CellText phone) {
+    if (phone.length != 0 || comment.length == 0) return false;
+    doc_.table.ReadCell(row, kColComment, tail_);
+    return !TakeTrailingPhone(tail_).empty();
+  }
+
+  const Document& doc_;
+  const FileType type_;
+  std::u16string lng_, lat_, tail_;
+};
+
+// Rows of tab text: name, the two coordinates in display order, phone, comment.
+class TabTextRows final : public RowFormatter {
+ public:
+  TabTextRows(const Document& doc, TextEncoding encoding) : doc_(doc), encoding_(encoding) {}
+
+  std::size_t AppendRows(std::span<const int> rows, ByteCursor& out) override {
+    const int first = doc_.display.lng_first ? kColLng : kColLat;
+    const int second = doc_.display.lng_first ? kColLat : kColLng;
+    const PoiTable& table = doc_.table;
+    for (int row : rows) {
+      const std::array<CellText, 5> fields = {
+          table.StoredCell(row, kColName), FileCoordinateText(doc_, row, first, first_),
+          FileCoordinateText(doc_, row, second, second_), table.StoredCell(row, kColPhone),
+          table.StoredCell(row, kColComment)};
+      AppendEncodedLine(encoding_, out, [&](EncodedLine& line) { AppendFields(fields, {}, "\t", 0, line); });
+    }
+    return rows.size();
+  }
+
+ private:
+  const Document& doc_;
+  const TextEncoding encoding_;
+  std::u16string first_, second_;
+};
+
+template <typename Rows, typename... Args>
+int WriteTextRows(const Document& doc, LoadMode mode, OutputFile& out, TextEncoding encoding, Progress* progress,
+                  const RowChunkOptions& chunks, Args... args) {
   if (!WriteBom(out, encoding)) return msg::kWriteFailed;
   const auto rows = RowsToWrite(doc, mode);
-  std::u16string line;
-  std::string bytes;
-  std::size_t done = 0;
-  for (int row : rows) {
-    line.clear();
-    make_line(row, line);
-    Encode(line, encoding, bytes);
-    if (!out.Write(bytes.data(), bytes.size())) return msg::kWriteFailed;
-    ReportProgress(progress, rows.size(), ++done);
-  }
-  return 0;
+  return WriteRowChunks(rows, out, progress, [&] { return std::make_unique<Rows>(doc, args...); }, nullptr, chunks);
 }
 
 }  // namespace
 
-int WriteCommaText(const Document& doc, LoadMode mode, OutputFile& out, FileType type, Progress* progress) {
-  const FileFormat format = type.format;
-  std::array<std::u16string, 5> raw;
-  std::u16string tail;
-  return WriteLines(doc, mode, out, type.encoding, progress, [&](int row, std::u16string& line) {
-    raw[0] = FileCoordinate(doc, row, kColLng);
-    raw[1] = FileCoordinate(doc, row, kColLat);
-    doc.table.ReadCell(row, kColName, raw[2]);
-    doc.table.ReadCell(row, kColComment, raw[3]);
-    doc.table.ReadCell(row, kColPhone, raw[4]);
-    auto quoted = [&](std::size_t i) {
-      if (i == 2 || i == 3) return format != FileFormat::Csv || raw[i].find_first_of(u",\"") != std::u16string::npos;
-      return i == 4 && format == FileFormat::Poi;
-    };
-    // A last comment field gives its tail to the phone when read; an empty phone
-    // field after a comment that ends like a number keeps the comment whole.
-    bool keep_phone_field = false;
-    if (raw[4].empty()) {
-      tail = raw[3];
-      keep_phone_field = !TakeTrailingPhone(tail).empty();
-    }
-    AppendFields(raw, u',', keep_phone_field ? 5 : 0, quoted, line);
-  });
+int WriteCommaText(const Document& doc, LoadMode mode, OutputFile& out, FileType type, Progress* progress,
+                   const RowChunkOptions& chunks) {
+  return WriteTextRows<CommaTextRows>(doc, mode, out, type.encoding, progress, chunks, type);
 }
 
-int WriteTabText(const Document& doc, LoadMode mode, OutputFile& out, FileType type, Progress* progress) {
-  const int first = doc.display.lng_first ? kColLng : kColLat;
-  const int second = doc.display.lng_first ? kColLat : kColLng;
-  std::array<std::u16string, 5> raw;
-  return WriteLines(doc, mode, out, type.encoding, progress, [&](int row, std::u16string& line) {
-    doc.table.ReadCell(row, kColName, raw[0]);
-    raw[1] = FileCoordinate(doc, row, first);
-    raw[2] = FileCoordinate(doc, row, second);
-    doc.table.ReadCell(row, kColPhone, raw[3]);
-    doc.table.ReadCell(row, kColComment, raw[4]);
-    AppendFields(raw, u'\t', 0, [](std::size_t) { return false; }, line);
-  });
+int WriteTabText(const Document& doc, LoadMode mode, OutputFile& out, FileType type, Progress* progress,
+                 const RowChunkOptions& chunks) {
+  return WriteTextRows<TabTextRows>(doc, mode, out, type.encoding, progress, chunks, type.encoding);
 }
 
 }  // namespace quill
