@@ -136,6 +136,18 @@ TEST_F(MapPanelTest, TableChangesReachThePage) {
         .toBool();
   }));
   EXPECT_EQ(MarkerCount(), 3);
+  // Rows a command adds get their markers, selected or not, in the clusters.
+  {
+    EditStep step(doc());
+    for (const auto& [name, lng] : {std::pair{u"Delta", u"1.5"}, std::pair{u"Echo", u"2.5"}}) {
+      const int row = InsertPoiRow(doc(), kAppendRow, name, false);
+      SetCoordinateCell(doc(), kColLng, lng, row, false);
+      SetCoordinateCell(doc(), kColLat, u"40.5", row, false);
+    }
+  }
+  window_->Tick();
+  EXPECT_TRUE(WaitFor([&] { return Eval(QStringLiteral("e_Cluster.getLayers().length")).toInt() == 5; }));
+  EXPECT_EQ(MarkerCount(), 5);
 }
 
 TEST_F(MapPanelTest, PageMessagesWaitWhileACommandHoldsTheDocument) {
