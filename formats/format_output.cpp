@@ -27,16 +27,6 @@ bool WriteUtf8(OutputFile& out, std::u16string_view text) {
   return out.Write(bytes.data(), bytes.size());
 }
 
-bool WriteUtf8(OutputFile& out, std::u16string_view text, std::string& buffer) {
-  // Most rows are ASCII, which is its own UTF-8.
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-    buffer.assign(text.begin(), text.end());
-  } else {
-    buffer = Utf16ToUtf8(text);
-  }
-  return out.Write(buffer.data(), buffer.size());
-}
-
 RowTemplate::RowTemplate(int text_id) {
   const std::u16string_view text = LoadText(text_id);
   std::size_t from = 0;
@@ -51,12 +41,6 @@ RowTemplate::RowTemplate(int text_id) {
       ascii.assign(piece.begin(), piece.end());
     }
   }
-}
-
-void RowTemplate::AppendTo(std::u16string& out, std::initializer_list<std::u16string_view> args) const {
-  Expand(
-      args.size(), [&](std::u16string_view piece, std::string_view) { out += piece; },
-      [&](std::size_t i) { out += args.begin()[i]; });
 }
 
 void ReportProgress(Progress* progress, std::uint64_t total, std::uint64_t current) {

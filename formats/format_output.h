@@ -2,7 +2,6 @@
 // Small steps the text and XML writers share: a coordinate cell as the signed
 // decimal text that files carry, text written as UTF-8, and progress.
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,21 +22,16 @@ PoiTable::StoredText FileCoordinateText(const Document& doc, int row, int column
 
 // Writes text as UTF-8; false when the write failed.
 bool WriteUtf8(OutputFile& out, std::u16string_view text);
-// The same through `buffer`, which a writer keeps for all its rows.
-bool WriteUtf8(OutputFile& out, std::u16string_view text, std::string& buffer);
 
 // A string-table text whose placeholders are all %s, split once, so that a writer
 // fills it for every row without reading the text again.
 class RowTemplate {
  public:
   explicit RowTemplate(int text_id);
-  // Appends the text with `args` in place of its placeholders, in order; a
-  // placeholder without an argument stays empty.
-  void AppendTo(std::u16string& out, std::initializer_list<std::u16string_view> args) const;
-  // The same for writers that put each argument straight into bytes: `piece(text,
-  // ascii)` for the texts around the placeholders (`ascii` is the text narrowed to
-  // bytes when it is ASCII, else empty), `arg(i)` for the first `arg_count`
-  // placeholders.
+  // Puts the text out with arguments in place of its placeholders, in order:
+  // `piece(text, ascii)` for the texts around the placeholders (`ascii` is the text
+  // narrowed to bytes when it is ASCII, else empty), `arg(i)` for the first
+  // `arg_count` placeholders; the others stay empty.
   template <typename PieceFn, typename ArgFn>
   void Expand(std::size_t arg_count, PieceFn&& piece, ArgFn&& arg) const {
     for (std::size_t i = 0; i < pieces_.size(); ++i) {

@@ -380,7 +380,7 @@ class Ov2RowsAhead {
   // or its prepared rows are awaited.
   void Enter(std::size_t pos) {
     if (next_ >= starts_.size() || pos != starts_[next_]) return;
-    if (ahead_) std::vector<PreparedPoiRow>().swap(chunks_[current_].rows);
+    if (ahead_) std::vector<PreparedReaderRow>().swap(chunks_[current_].rows);
     current_ = next_++;
     taken_ = 0;
     ahead_ = false;
@@ -396,15 +396,15 @@ class Ov2RowsAhead {
   }
 
   // The next prepared row of the current chunk; nullptr while this thread reads.
-  PreparedPoiRow* Take() {
+  PreparedReaderRow* Take() {
     if (!ahead_) return nullptr;
-    std::vector<PreparedPoiRow>& rows = chunks_[current_].rows;
+    std::vector<PreparedReaderRow>& rows = chunks_[current_].rows;
     return taken_ < rows.size() ? &rows[taken_++] : nullptr;
   }
 
  private:
   struct Chunk {
-    std::vector<PreparedPoiRow> rows;
+    std::vector<PreparedReaderRow> rows;
     bool ready = false;
     std::exception_ptr failure;
   };
@@ -435,7 +435,7 @@ class Ov2RowsAhead {
   }
 
   void Prepare(std::size_t c, PoiRowPreparer& preparer, std::u16string& text, std::u16string& comment) {
-    std::vector<PreparedPoiRow>& rows = chunks_[c].rows;
+    std::vector<PreparedReaderRow>& rows = chunks_[c].rows;
     rows.reserve(kChunkRecords);
     for (std::size_t pos = starts_[c]; pos < starts_[c + 1];) {
       const std::uint8_t* p = data_.data() + pos;
@@ -551,8 +551,8 @@ class Ov2Reader {
         return 0;
       case kOv2Simple:
         if (length <= 14) return kMsgDamagedContent;
-        if (PreparedPoiRow* prepared = ahead_ ? ahead_->Take() : nullptr) {
-          AppendPreparedPoiRow(doc_, *prepared);
+        if (PreparedReaderRow* prepared = ahead_ ? ahead_->Take() : nullptr) {
+          AppendPreparedReaderRow(doc_, *prepared);
           return 0;
         }
         ReadSimple(rec);

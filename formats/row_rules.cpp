@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/coordinates.h"
 #include "core/default_row_name.h"
@@ -115,6 +116,12 @@ void MakeReaderPoiCells(const DisplaySettings& display, DocumentKind kind, std::
   out.cells[kColLat] = out.lat.view();
 }
 
+// A row's cells in the table's form, each cut to what its column holds.
+RowCells BuildCutRowCells(std::u16string_view (&cells)[kDataColumnCount]) {
+  for (int c = 0; c < kDataColumnCount; ++c) cells[c] = cells[c].substr(0, kMaxCellChars[c]);
+  return PoiTable::BuildRowCells(cells);
+}
+
 // The observer hears of each cell as if it had been set after the insert.
 void NotifyReaderPoiCells(Document& doc, int row, bool phone, bool lng, bool lat) {
   if (phone) NotifyCellChanged(doc, row, kColPhone, true);
@@ -187,8 +194,7 @@ bool ReaderRow::Prepare(std::u16string& name, PreparedReaderRow& out) const {
   out.made = CleanName(name) != 0;
   if (!out.made) return true;
   cells[kColName] = name;
-  for (int c = 0; c < kDataColumnCount; ++c) cells[c] = cells[c].substr(0, kMaxCellChars[c]);
-  out.cells = PoiTable::BuildRowCells(cells);
+  out.cells = BuildCutRowCells(cells);
   out.told_count = static_cast<std::uint8_t>(count_);
   for (std::size_t k = 0; k < count_; ++k) out.told[k] = static_cast<std::uint8_t>(sets_[k].column);
   return true;
@@ -251,32 +257,25 @@ int AppendReaderPoiRow(LoadContext& ctx, std::u16string_view text, std::int64_t 
 }
 
 void PoiRowPreparer::Prepare(std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5,
-                             std::u16string_view comment, PreparedPoiRow& out) {
+                             std::u16string_view comment, PreparedReaderRow& out) {
   const NameAndPhone parts = SplitNameAndPhone(text);
   name_.assign(parts.name);
   out.made = CleanName(name_) != 0;
   if (!out.made) return;
   ReaderPoiCells made;
   MakeReaderPoiCells(display_, kind_, name_, parts.phone, lng_e5, lat_e5, phone_, made);
-  out.comment = !comment.empty();
-  if (out.comment) {
+  // The observer hears of the cells in the order AppendReaderPoiRow, then
+  // SetCommentCell, would set them.
+  out.told_count = 0;
+  for (const auto& [column, set] : {std::pair{kColPhone, made.has_phone}, std::pair{kColLng, made.lng.set},
+                                    std::pair{kColLat, made.lat.set}, std::pair{kColComment, !comment.empty()}}) {
+    if (set) out.told[out.told_count++] = static_cast<std::uint8_t>(column);
+  }
+  if (!comment.empty()) {
     CommentCellText(kind_, comment, comment_);
     made.cells[kColComment] = comment_;
   }
-  for (int c = 0; c < kDataColumnCount; ++c) made.cells[c] = made.cells[c].substr(0, kMaxCellChars[c]);
-  out.cells = PoiTable::BuildRowCells(made.cells);
-  out.phone = made.has_phone;
-  out.lng = made.lng.set;
-  out.lat = made.lat.set;
-}
-
-int AppendPreparedPoiRow(Document& doc, PreparedPoiRow& prepared) {
-  if (!prepared.made) return -1;
-  const int row = doc.table.InsertRow(kAppendRow, std::move(prepared.cells));
-  doc.changes().RowInserted(row);
-  NotifyReaderPoiCells(doc, row, prepared.phone, prepared.lng, prepared.lat);
-  if (prepared.comment) NotifyCellChanged(doc, row, kColComment, true);
-  return row;
+  out.cells = BuildCutRowCells(made.cells);
 }
 
 void SetCoordinateCellE5(LoadContext& ctx, int row, Axis axis, std::int64_t value) {

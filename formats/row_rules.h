@@ -51,9 +51,6 @@ std::u16string_view UnnamedRecordName(LoadContext& ctx);
 // new row's index, or -1 when no row was made.
 int AppendReaderRow(LoadContext& ctx, std::u16string& name);
 
-// The cells a reader gives the row it appends, gathered first so that an open
-// stores the row in one step; an import, or a record that sets a cell twice, sets
-// them one by one after the append, as before.
 // A row made ahead of its insert, on another thread: its cells, and which of them
 // the observer hears of once the row is in the table, in order.
 struct PreparedReaderRow {
@@ -63,6 +60,9 @@ struct PreparedReaderRow {
   std::uint8_t told_count = 0;
 };
 
+// The cells a reader gives the row it appends, gathered first so that an open
+// stores the row in one step; an import, or a record that sets a cell twice, sets
+// them one by one after the append, as before.
 class ReaderRow {
  public:
   explicit ReaderRow(LoadContext& ctx) : ctx_(ctx), display_(ctx.doc.display), kind_(ctx.doc.kind) {}
@@ -123,17 +123,6 @@ int AppendReaderRowWithPhone(LoadContext& ctx, std::u16string_view text);
 // journal is Replaying (an open) the row's cells are stored in one step.
 int AppendReaderPoiRow(LoadContext& ctx, std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5);
 
-// A POI row of an open made ahead of its insert: its cells, and which of them the
-// observer hears of once the row is in the table.
-struct PreparedPoiRow {
-  RowCells cells;
-  bool made = false;  // false: the name cleaned away and the record gives no row
-  bool phone = false;
-  bool lng = false;
-  bool lat = false;
-  bool comment = false;
-};
-
 // Makes the row that AppendReaderPoiRow, then SetCommentCell for a non-empty
 // `comment`, give during an open with Check Name off. It reads no document, only the
 // settings and kind it was made with, so it may run on a thread of its own.
@@ -141,17 +130,13 @@ class PoiRowPreparer {
  public:
   PoiRowPreparer(const DisplaySettings& display, DocumentKind kind) : display_(display), kind_(kind) {}
   void Prepare(std::u16string_view text, std::int64_t lng_e5, std::int64_t lat_e5, std::u16string_view comment,
-               PreparedPoiRow& out);
+               PreparedReaderRow& out);
 
  private:
   DisplaySettings display_;
   DocumentKind kind_;
   std::u16string name_, phone_, comment_;
 };
-
-// Appends a prepared row (journal Replaying) and tells the observer what those calls
-// would have told it. Returns the row, or -1 when the record made none.
-int AppendPreparedPoiRow(Document& doc, PreparedPoiRow& row);
 
 // A coordinate stored in 1e-5 degree: within range it becomes the cell's text in the
 // current display form; out of range (such as the empty-cell marker) the cell stays

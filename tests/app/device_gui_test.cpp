@@ -15,6 +15,7 @@
 #include "shell/command_table.h"
 #include "support/loopback_server.h"
 #include "tests/app/gui_fixture.h"
+#include "tests/app/screen_shots.h"
 
 namespace quill::app::test {
 namespace {
@@ -153,14 +154,13 @@ TEST_F(DeviceGuiTest, SaveDialogOffersTheFilesBesideTheDocument) {
 
 // Pictures of the two dialogs for a person to look at (QUILLMAP_SHOT_DIR, under xvfb-run).
 TEST_F(DeviceGuiTest, Screenshots) {
-  const QString shots = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
+  const QString shots = ShotFolder();
   if (shots.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
   ASSERT_TRUE(ProcessUntil([this] { return Connected(); }));
   window_->resize(1100, 700);
   auto shoot = [&shots](const QString& name) {
     QTest::qWait(300);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                 QDir(shots).filePath(name + QStringLiteral(".png"))});
+    ShootScreen(shots, name);
   };
   WhenModal([&](QWidget* w) {
     shoot(QStringLiteral("device_6001"));

@@ -15,27 +15,12 @@
 #include "support/capture_device.h"
 #include "support/capture_pictures.h"
 #include "support/file_bytes.h"
-#include "tests/app/gui_fixture.h"
+#include "tests/app/screen_shots.h"
 
 namespace quill::app::test {
 namespace {
 
-class DeviceMediaShots : public GuiTest {
- protected:
-  void SetUp() override {
-    shot_dir_ = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
-    if (shot_dir_.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
-    GuiTest::SetUp();
-    window_->resize(1100, 700);
-    window_->move(40, 40);
-  }
-  void Shot(const QString& name) {
-    QTest::qWait(300);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  QDir(shot_dir_).filePath(name + QStringLiteral(".png"))});
-  }
-  QString shot_dir_;
-};
+using DeviceMediaShots = ScreenshotTest;
 
 TEST_F(DeviceMediaShots, CaptureAndEphemerisDialogs) {
   quill::test::CaptureDevice device(2, {{"Pantalla 1", "17/03/2012 09:05", quill::test::Png(480, 272)},

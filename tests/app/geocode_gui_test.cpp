@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/gui_fixture.h"
+#include "tests/app/screen_shots.h"
 #include "app/status_panel.h"
 #include "app/update_notice.h"
 #include "core/profile.h"
@@ -144,7 +145,7 @@ TEST(UpdateNoticeTest, HungServerDoesNotHoldTheWindowOnClosing) {
 // Pictures of the progress text and the update notice for a person to look at; runs
 // only when QUILLMAP_SHOT_DIR names a folder.
 TEST_F(GeocodeGuiTest, Screenshots) {
-  const QString shots = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
+  const QString shots = ShotFolder();
   if (shots.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
   window_->resize(1000, 400);
   AddRow(u"Casa", u"Calle Mayor 1 (casa)");

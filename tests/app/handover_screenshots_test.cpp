@@ -4,24 +4,19 @@
 
 #include "app/favourites_browser.h"
 #include "app/name_query_dialog.h"
-#include "gui_fixture.h"
 #include "shell/command_table.h"
+#include "tests/app/screen_shots.h"
 
 namespace quill::app::test {
 namespace {
 
-class HandoverScreenshots : public GuiTest {
+class HandoverScreenshots : public ScreenshotTest {
  protected:
-  void SetUp() override {
-    shot_dir_ = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
-    if (shot_dir_.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
-    GuiTest::SetUp();
-  }
+  // The dialog alone.
   void Shoot(QWidget* w, const QString& name) {
     QTest::qWait(300);
     w->grab().save(QDir(shot_dir_).filePath(name + QStringLiteral(".png")));
   }
-  QString shot_dir_;
 };
 
 TEST_F(HandoverScreenshots, NameQueryAndFavouritesBrowser) {

@@ -6,36 +6,12 @@
 
 #include "app/status_panel.h"
 #include "shell/dialog_texts.h"
-#include "tests/app/gui_fixture.h"
+#include "tests/app/screen_shots.h"
 
 namespace quill::app::test {
 namespace {
 
-class Screenshots : public GuiTest {
- protected:
-  void SetUp() override {
-    shot_dir_ = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
-    if (shot_dir_.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
-    GuiTest::SetUp();
-    window_->resize(1100, 700);
-    window_->move(40, 40);
-  }
-  void Shot(const QString& name) {
-    QTest::qWait(200);
-    QProcess::execute(QStringLiteral("import"),
-                      {QStringLiteral("-window"), QStringLiteral("root"),
-                       QDir(shot_dir_).filePath(name + QStringLiteral(".png"))});
-  }
-  // Shoots the next modal window, then closes it with Esc.
-  void ShootModal(const QString& name, std::function<void(QWidget*)> before = {}) {
-    WhenModal([this, name, before](QWidget* w) {
-      if (before) before(w);
-      Shot(name);
-      w->close();
-    });
-  }
-  QString shot_dir_;
-};
+using Screenshots = ScreenshotTest;
 
 TEST_F(Screenshots, WindowEditorAndDialogs) {
   const QString big = qEnvironmentVariable("QUILLMAP_SHOT_FILE");
@@ -78,8 +54,7 @@ TEST_F(Screenshots, WindowEditorAndDialogs) {
   ClickHeader(kColLat);
   QTimer::singleShot(300, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) {
-      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/09-header-popup.png")});
+      ShootScreen(ShotFolder(), QStringLiteral("09-header-popup"));
       popup->close();
     }
   });
@@ -87,8 +62,7 @@ TEST_F(Screenshots, WindowEditorAndDialogs) {
   QApplication::sendEvent(header()->viewport(), &menu);
   QTimer::singleShot(300, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) {
-      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/10-table-popup.png")});
+      ShootScreen(ShotFolder(), QStringLiteral("10-table-popup"));
       popup->close();
     }
   });
@@ -108,16 +82,14 @@ TEST_F(Screenshots, WindowEditorAndDialogs) {
   window_->RunCommand(1050);
   QTimer::singleShot(400, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) {
-      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/15-file-menu.png")});
+      ShootScreen(ShotFolder(), QStringLiteral("15-file-menu"));
       popup->close();
     }
   });
   window_->menuBar()->actions().first()->menu()->exec(window_->menuBar()->mapToGlobal(QPoint(4, window_->menuBar()->height())));
   QTimer::singleShot(400, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) {
-      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                   qEnvironmentVariable("QUILLMAP_SHOT_DIR") + QStringLiteral("/16-poi-menu.png")});
+      ShootScreen(ShotFolder(), QStringLiteral("16-poi-menu"));
       popup->close();
     }
   });

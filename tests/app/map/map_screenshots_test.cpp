@@ -10,19 +10,16 @@
 #include "app/map_splitter.h"
 #include "app/map_view_host.h"
 #include "shell/command_table.h"
-#include "tests/app/gui_fixture.h"
+#include "tests/app/screen_shots.h"
 
 namespace quill::app::test {
 namespace {
 
-class MapScreenshots : public GuiTest {
+class MapScreenshots : public ScreenshotTest {
  protected:
-  void SetUp() override {
-    shot_dir_ = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
-    if (shot_dir_.isEmpty()) GTEST_SKIP() << "QUILLMAP_SHOT_DIR not set";
-    GuiTest::SetUp();
-    window_->resize(1300, 800);
-    window_->move(20, 20);
+  MapScreenshots() {
+    window_size_ = QSize(1300, 800);
+    window_at_ = QPoint(20, 20);
   }
   void Settle(int ms) {
     QElapsedTimer timer;
@@ -34,8 +31,7 @@ class MapScreenshots : public GuiTest {
   }
   void Shot(const QString& name) {
     Settle(1500);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                 QDir(shot_dir_).filePath(name + QStringLiteral(".png"))});
+    ShootScreen(shot_dir_, name);
   }
   void ShowAll(const std::vector<Poi>& pois) {
     WriteOv2File(Path(QStringLiteral("shot.ov2")), pois);
@@ -57,7 +53,6 @@ class MapScreenshots : public GuiTest {
     for (int i = 0; i < 100 && !answered; ++i) QTest::qWait(50);
     std::fprintf(stderr, "%zu markers ready after %lld ms\n", pois.size(), static_cast<long long>(timer.elapsed()));
   }
-  QString shot_dir_;
 };
 
 TEST_F(MapScreenshots, MarkersInfoWindowSplitterAndClusters) {
